@@ -5,8 +5,11 @@
 // Usage: bench_exchange [rounds]. It restarts itself under umockdev-wrapper
 // when it does not run under it already. Times under umockdev measure the
 // emulation, not a unit on a real bus: every usbfs ioctl is a round trip to
-// umockdev's thread, and the mocked device node always polls ready.
+// umockdev's thread, which polls every emulated device node for each, and the
+// mocked device node always polls ready. The emulated read and write are timed
+// with the unit alone on the bus and again among 20 units.
 
+#include "countingbridge.h"
 #include "devicelink/simulated/simulatedbridge.h"
 #include "devicelink/usb/libusbbridge.h"
 #include "packparameters/bodypackparameters.h"
@@ -16,66 +19,10 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
+#include <array>
 #include <cstdlib>
 
 namespace {
-
-struct CallCounts
-{
-    std::uint64_t productString = 0;
-    std::uint64_t open = 0;
-    std::uint64_t write = 0;
-    std::uint64_t checkRxQueue = 0;
-    std::uint64_t read = 0;
-    std::uint64_t close = 0;
-
-    std::uint64_t total() const { return productString + open + write + checkRxQueue + read + close; }
-};
-
-// Passes every call on and counts it.
-class CountingBridge : public BridgeBackend
-{
-public:
-    explicit CountingBridge(std::shared_ptr<BridgeBackend> inner) : m_inner(std::move(inner)) {}
-
-    CallCounts counts;
-
-    SiStatus getNumDevices(std::uint32_t &count) override { return m_inner->getNumDevices(count); }
-    SiStatus getProductString(std::uint32_t device, std::span<char, kProductStringSize> buffer,
-                              ProductStringOption option) override
-    {
-        ++counts.productString;
-        return m_inner->getProductString(device, buffer, option);
-    }
-    SiStatus open(std::uint32_t device, SiHandle &handle) override
-    {
-        ++counts.open;
-        return m_inner->open(device, handle);
-    }
-    SiStatus close(SiHandle handle) override
-    {
-        ++counts.close;
-        return m_inner->close(handle);
-    }
-    SiStatus write(SiHandle handle, std::span<const std::uint8_t> frame, std::uint32_t &written) override
-    {
-        ++counts.write;
-        return m_inner->write(handle, frame, written);
-    }
-    SiStatus read(SiHandle handle, std::span<std::uint8_t> buffer, std::uint32_t &bytesRead) override
-    {
-        ++counts.read;
-        return m_inner->read(handle, buffer, bytesRead);
-    }
-    SiStatus checkRxQueue(SiHandle handle, std::uint32_t &queued, std::uint32_t &queueStatus) override
-    {
-        ++counts.checkRxQueue;
-        return m_inner->checkRxQueue(handle, queued, queueStatus);
-    }
-
-private:
-    std::shared_ptr<BridgeBackend> m_inner;
-};
 
 struct SetFigures
 {
@@ -84,6 +31,8 @@ struct SetFigures
 };
 
 QTextStream out(stdout);
+
+constexpr int kFullBus = 20;
 
 void report(const char *transport, const char *set, const SetFigures &figures, int rounds)
 {
@@ -100,34 +49,26 @@ void report(const char *transport, const char *set, const SetFigures &figures, i
 // Reads and writes the bodypack at device 0 `rounds` times through `bridge`.
 bool measure(const char *transport, const std::shared_ptr<BridgeBackend> &bridge, int rounds)
 {
-    const auto counting = std::make_shared<CountingBridge>(bridge);
-    const auto previous = installBridgeBackend(counting);
+    CallCounts counts;
+    const auto previous = installBridgeBackend(std::make_shared<CountingBridge>(bridge, counts));
     SetFigures reading;
     SetFigures writing;
     Errortype error;
     for (int round = 0; round < rounds && !error.status; ++round) {
         Body_cfg_params record;
         QElapsedTimer timer;
-        counting->counts = {};
+        counts = {};
         timer.start();
         C_Bodypackparameters().read_params(0, record, error);
         reading.nanoseconds += timer.nsecsElapsed();
-        const CallCounts afterRead = counting->counts;
+        reading.calls += counts;
 
         record.sv = QStringLiteral("1.0.5");
-        counting->counts = {};
+        counts = {};
         timer.start();
         C_Bodypackparameters().write_params(0, record, error);
         writing.nanoseconds += timer.nsecsElapsed();
-
-        for (auto [figures, counts] : {std::pair{&reading, afterRead}, std::pair{&writing, counting->counts}}) {
-            figures->calls.productString += counts.productString;
-            figures->calls.open += counts.open;
-            figures->calls.write += counts.write;
-            figures->calls.checkRxQueue += counts.checkRxQueue;
-            figures->calls.read += counts.read;
-            figures->calls.close += counts.close;
-        }
+        writing.calls += counts;
     }
     installBridgeBackend(previous);
     if (error.status) {
@@ -137,6 +78,21 @@ bool measure(const char *transport, const std::shared_ptr<BridgeBackend> &bridge
     report(transport, "read", reading, rounds);
     report(transport, "write", writing, rounds);
     return true;
+}
+
+// The product ID query reaches no unit, so its time is what the backend's own
+// look at the bus costs, which every open makes too.
+double productIdQueryMicroseconds(BridgeBackend &bridge)
+{
+    constexpr int kQueries = 10'000;
+    std::uint32_t count = 0;
+    bridge.getNumDevices(count);
+    std::array<char, kProductStringSize> text{};
+    QElapsedTimer timer;
+    timer.start();
+    for (int query = 0; query < kQueries; ++query)
+        bridge.getProductString(0, text, ProductStringOption::ProductId);
+    return double(timer.nsecsElapsed()) / 1e3 / kQueries;
 }
 
 } // namespace
@@ -152,6 +108,16 @@ int main(int argc, char **argv)
         EmulatedUnits units;
         units.plug(SimulatedUnit::demoBodypack(), {1, 1});
         ok = measure("libusb on umockdev", makeLibusbBridge(), rounds) && ok;
+        const double aloneUs = productIdQueryMicroseconds(*makeLibusbBridge());
+        // The same exchanges with the bus full: what each costs more is the
+        // emulation's, as the calls stay the same.
+        for (int port = 2; port <= kFullBus; ++port)
+            units.plug(SimulatedUnit::demoAircraftPack(), {1 + (port - 1) / 10, 1 + (port - 1) % 10});
+        ok = measure("  20 units on the bus", makeLibusbBridge(), rounds) && ok;
+        const double amongUs = productIdQueryMicroseconds(*makeLibusbBridge());
+        out << "libusb product ID query, which checks that the unit is still on the bus: "
+            << QString::number(aloneUs, 'f', 2) << " us alone, " << QString::number(amongUs, 'f', 2)
+            << " us among 20 units" << Qt::endl;
     }
     out << "calls/exch: bridge calls per exchange, the product ID query of each set included;" << Qt::endl
         << "queries/exch: receive queue queries per exchange." << Qt::endl;
