@@ -7,22 +7,22 @@
 // exit status, with a new backend each time, once per round for every fleet
 // in turn, so that a change in the machine's load touches all fleets alike.
 // Figures are medians over the rounds: the wall-clock time; the CPU time of
-// the whole process, emulated units' side of every exchange included, which
-// other work on a busy machine disturbs far less; and the bridge calls, which
-// do not depend on the machine at all.
+// the whole process, emulated units' side of every exchange included; and the
+// bridge calls, which do not depend on the machine at all.
 //
 // Three buses:
 // - libusb on umockdev with 20 units on the bus whatever the fleet, aircraft
-//   packs beside the bodypacks: this measures what the fleet costs.
-// - libusb on umockdev with the fleet alone on the bus. umockdev serves every
-//   emulated device node from one event loop that polls all of them for each
-//   usbfs call, so here every call grows dearer with the bus: the read of
-//   device 0 alone shows that cost, with the same calls whatever the bus.
+//   packs beside the bodypacks: only the fleet changes.
+// - libusb on umockdev with the fleet alone on the bus: the bus grows with
+//   the fleet, and so do starting libusb, which looks at every device, and
+//   umockdev's event loop, which polls every emulated device node for each
+//   usbfs call. The read of device 0, the same calls whatever the bus, shows
+//   what that adds.
 // - The simulated units, 20 on the bus, with no transport cost to speak of.
 //
 // Usage: bench_fleet [rounds]. It restarts itself under umockdev-wrapper when
-// it does not run under it already. Times under umockdev measure the
-// emulation, not units on a real bus.
+// it does not run under it already, and keeps to one core. Times under
+// umockdev measure the emulation, not units on a real bus.
 
 #include "cli/backups.h"
 #include "cli/clirun.h"
@@ -30,7 +30,7 @@
 #include "devicelink/simulated/simulatedbridge.h"
 #include "devicelink/usb/libusbbridge.h"
 #include "support/fixtures.h"
-#include "umockdevrestart.h"
+#include "benchenvironment.h"
 #include "usb/emulatedunits.h"
 
 #include <QCoreApplication>
@@ -247,6 +247,7 @@ bool measure(const Transport &transport, std::span<const FleetCommand> commands,
 
 int main(int argc, char **argv)
 {
+    keepOnOneCore();
     ensureUnderUmockdev(argv);
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;

@@ -72,6 +72,12 @@ QList<QByteArray> EmulatedUnit::receivedFrames()
     return withModel([](SimulatedUnit &model) { return model.receivedFrames(); });
 }
 
+std::uint64_t EmulatedUnit::usbfsCalls()
+{
+    std::lock_guard lock(m_mutex);
+    return m_usbfsCalls;
+}
+
 void EmulatedUnit::dropOffAfterRequest(int exchange)
 {
     std::lock_guard lock(m_mutex);
@@ -203,6 +209,7 @@ void EmulatedUnit::handleIoctl(UMockdevIoctlClient *client)
     Outcome outcome;
     {
         std::lock_guard lock(m_mutex);
+        ++m_usbfsCalls;
         outcome = respond(client);
     }
     umockdev_ioctl_client_complete(client, outcome.result, outcome.error);

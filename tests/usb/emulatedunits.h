@@ -22,6 +22,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -59,6 +60,8 @@ public:
         return use(m_model);
     }
     QList<QByteArray> receivedFrames();
+    // How many usbfs calls the unit has answered.
+    std::uint64_t usbfsCalls();
 
     // The unit takes the request of this exchange (counted from 0) and drops
     // off the bus before it replies.
@@ -117,6 +120,7 @@ private:
     int m_pieceSize = UnitUsb::maxPacketSize;
     QByteArray m_toSend;
     bool m_controlHangs = false;
+    std::uint64_t m_usbfsCalls = 0;
     std::deque<Urb> m_waitingIn; // bulk IN, for the unit's next reply
     std::deque<Urb> m_hungControl; // control requests never to be answered
     std::deque<Urb> m_done;      // completed, failed or cancelled, to be reaped

@@ -1,8 +1,10 @@
-#include "umockdevrestart.h"
+#include "benchenvironment.h"
 
 #include "usb/emulatedunits.h"
 
 #include <QByteArray>
+
+#include <sched.h>
 
 #include <array>
 #include <cstdio>
@@ -30,4 +32,15 @@ void ensureUnderUmockdev(char **argv)
     execvp(arguments[0], arguments.data());
     std::perror("cannot start umockdev-wrapper");
     std::exit(1);
+}
+
+void keepOnOneCore()
+{
+    const int core = sched_getcpu();
+    if (core < 0)
+        return;
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    CPU_SET(core, &cores);
+    sched_setaffinity(0, sizeof cores, &cores);
 }
