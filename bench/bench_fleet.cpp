@@ -157,7 +157,7 @@ QString ratio(double value)
     return QStringLiteral("x") + number(value, 2);
 }
 
-// Prints a row for each fleet and command, then how the cost per unit at the
+// Prints a row for each fleet and command (`costs` holds every one), then how the cost per unit at the
 // largest fleet compares with that at one unit, and how the cost of each unit
 // added from 5 to 20 compares with that of each added from 1 to 5 (which
 // leaves out what a command costs once, whatever the fleet).
@@ -169,8 +169,6 @@ void report(const Transport &transport, std::span<const FleetCommand> commands,
     out << "units  command                   command     unit   command     unit   command     unit" << Qt::endl;
     for (const int size : kFleetSizes) {
         for (std::size_t c = 0; c < commands.size(); ++c) {
-            if (!costs.contains(int(c)) || !costs.at(int(c)).contains(size))
-                continue;
             const Cost &cost = costs.at(int(c)).at(size);
             const double units = commands[c].wholeFleet ? size : 1;
             out << qSetFieldWidth(5) << Qt::right << size << qSetFieldWidth(0) << "  " << qSetFieldWidth(24)
@@ -186,11 +184,7 @@ void report(const Transport &transport, std::span<const FleetCommand> commands,
     out << "at " << many << " units against " << one << ":         per unit (wall, CPU, calls)  per added unit, "
         << some << "->" << many << " against " << one << "->" << some << Qt::endl;
     for (std::size_t c = 0; c < commands.size(); ++c) {
-        if (!costs.contains(int(c)))
-            continue;
         const auto &bySize = costs.at(int(c));
-        if (!bySize.contains(one) || !bySize.contains(some) || !bySize.contains(many))
-            continue;
         const double units = commands[c].wholeFleet ? many : 1;
         const auto perUnit = [&](double Cost::*figure) {
             return ratio(bySize.at(many).*figure / units / (bySize.at(one).*figure));
