@@ -17,15 +17,47 @@ QElapsedTimer &sinceEnabled()
     return timer;
 }
 
-void printFrame(FrameDirection direction, std::span<const std::uint8_t> bytes)
+QByteArray hex(unsigned value, int digits)
+{
+    return QByteArray::number(value, 16).rightJustified(digits, '0');
+}
+
+void printLine(const QByteArray &text)
 {
     QByteArray line = "nerio: ";
     if (withTimes)
         line += QByteArray::number(double(sinceEnabled().nsecsElapsed()) / 1e6, 'f', 3).rightJustified(10) + " ms ";
-    line += direction == FrameDirection::Sent ? "->" : "<-";
+    std::fprintf(stderr, "%s\n", (line + text).constData());
+}
+
+void printFrame(FrameDirection direction, std::span<const std::uint8_t> bytes)
+{
+    QByteArray text = direction == FrameDirection::Sent ? "->" : "<-";
     for (const std::uint8_t byte : bytes)
-        line += ' ' + QByteArray::number(byte, 16).rightJustified(2, '0');
-    std::fprintf(stderr, "%s\n", line.constData());
+        text += ' ' + hex(byte, 2);
+    printLine(text);
+}
+
+QByteArray outcomeText(ControlOutcome outcome)
+{
+    switch (outcome) {
+    case ControlOutcome::Ok:
+        return "ok";
+    case ControlOutcome::Stalled:
+        return "stalled";
+    case ControlOutcome::TimedOut:
+        return "timed out";
+    case ControlOutcome::Failed:
+        break;
+    }
+    return "failed";
+}
+
+// "open 40 02 0002 ok": the stage, request type, request, value and outcome.
+void printControlRequest(const ControlRequestEvent &event)
+{
+    printLine((event.stage == LinkStage::Open ? "open " : "close ") + hex(event.requestType, 2) + ' '
+              + hex(event.request, 2) + ' ' + hex(event.value, 4) + ' ' + outcomeText(event.outcome));
 }
 
 } // namespace
@@ -35,11 +67,13 @@ void enableFrameTrace(FrameTraceTimes times)
     withTimes = times == FrameTraceTimes::On;
     sinceEnabled().start();
     setFrameObserver(printFrame);
+    setControlRequestObserver(printControlRequest);
 }
 
 void disableFrameTrace()
 {
     setFrameObserver(nullptr);
+    setControlRequestObserver(nullptr);
 }
 
 bool enableFrameTraceFromEnvironment()

@@ -11,6 +11,7 @@ std::shared_ptr<BridgeBackend> &installedBackend()
 }
 
 FrameObserver frameObserver = nullptr;
+ControlRequestObserver controlRequestObserver = nullptr;
 
 void observe(FrameDirection direction, const std::uint8_t *bytes, std::uint32_t count)
 {
@@ -30,9 +31,20 @@ std::shared_ptr<BridgeBackend> bridgeBackend()
     return installedBackend();
 }
 
-void setFrameObserver(FrameObserver observer)
+FrameObserver setFrameObserver(FrameObserver observer)
 {
-    frameObserver = observer;
+    return std::exchange(frameObserver, observer);
+}
+
+ControlRequestObserver setControlRequestObserver(ControlRequestObserver observer)
+{
+    return std::exchange(controlRequestObserver, observer);
+}
+
+void reportControlRequest(const ControlRequestEvent &event)
+{
+    if (controlRequestObserver)
+        controlRequestObserver(event);
 }
 
 SiStatus SI_GetNumDevices(std::uint32_t *numDevices)

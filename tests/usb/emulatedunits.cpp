@@ -72,6 +72,12 @@ QList<QByteArray> EmulatedUnit::receivedFrames()
     return withModel([](SimulatedUnit &model) { return model.receivedFrames(); });
 }
 
+QStringList EmulatedUnit::bridgeLog()
+{
+    std::lock_guard lock(m_mutex);
+    return m_bridgeLog;
+}
+
 std::uint64_t EmulatedUnit::usbfsCalls()
 {
     std::lock_guard lock(m_mutex);
@@ -94,6 +100,24 @@ void EmulatedUnit::hangControlRequests()
 {
     std::lock_guard lock(m_mutex);
     m_controlHangs = true;
+}
+
+void EmulatedUnit::stallPrepareRequest()
+{
+    std::lock_guard lock(m_mutex);
+    m_stallsPrepare = true;
+}
+
+void EmulatedUnit::answerWithoutOpen()
+{
+    std::lock_guard lock(m_mutex);
+    m_answersWithoutOpen = true;
+}
+
+void EmulatedUnit::answerLate()
+{
+    std::lock_guard lock(m_mutex);
+    m_answersLate = true;
 }
 
 QString EmulatedUnit::sysfsPath() const
@@ -309,6 +333,12 @@ void EmulatedUnit::answerControl(Urb &urb)
     const int descriptorIndex = setup[2];
     const int wanted = setup[6] | setup[7] << 8;
 
+    if (requestType == BridgeRequest::requestType) {
+        const bool taken = takeBridgeRequest(request, setup[2] | setup[3] << 8);
+        finish(urb, taken ? 0 : -EPIPE, 0);
+        return;
+    }
+
     QByteArray answer;
     if (requestType == 0x80 && request == 0x06) { // GET_DESCRIPTOR
         if (descriptorType == 0x01)
@@ -327,23 +357,59 @@ void EmulatedUnit::answerControl(Urb &urb)
     finish(urb, 0, length, answer.left(length), kSetupPacketSize);
 }
 
+bool EmulatedUnit::takeBridgeRequest(int request, int value)
+{
+    const auto is = [&](BridgeRequest::Request known) { return request == known.request && value == known.value; };
+    QString name;
+    bool taken = true;
+    if (is(BridgeRequest::prepare)) {
+        name = QStringLiteral("prepare");
+        taken = !m_stallsPrepare;
+    } else if (is(BridgeRequest::clearToSend)) {
+        name = QStringLiteral("clear to send");
+        m_clearToSend = true;
+    } else if (is(BridgeRequest::notClearToSend)) {
+        name = QStringLiteral("not clear to send");
+        m_clearToSend = false;
+    } else if (is(BridgeRequest::flush)) {
+        name = QStringLiteral("flush");
+        m_toSend.clear();
+        m_lateReply.clear();
+    } else {
+        name = QStringLiteral("request %1 %2").arg(request, 2, 16, QLatin1Char('0')).arg(value, 4, 16, QLatin1Char('0'));
+        taken = false;
+    }
+    m_bridgeLog.append(taken ? name : name + QStringLiteral(" (stalled)"));
+    return taken;
+}
+
 void EmulatedUnit::takeBulkOut(Urb &urb)
 {
     const usbdevfs_urb header = urbHeader(urb.urb);
     const std::span<const std::uint8_t> frame =
         urb.buffer ? std::span<const std::uint8_t>(urb.buffer->data, std::size_t(header.buffer_length))
                    : std::span<const std::uint8_t>();
+    const QString hex = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(frame.data()),
+                                                       qsizetype(frame.size())).toHex());
+    // The bridge takes the bytes either way; the firmware sees them only while open.
+    finish(urb, 0, header.buffer_length);
+    if (!m_clearToSend && !m_answersWithoutOpen) {
+        m_bridgeLog.append(QStringLiteral("dropped ") + hex);
+        return;
+    }
+    m_bridgeLog.append(QStringLiteral("frame ") + hex);
     const int exchange = m_model.exchangeCount();
     const auto reply = m_model.receive(frame);
-    finish(urb, 0, header.buffer_length);
     if (m_dropOffAfterRequest && exchange == *m_dropOffAfterRequest) {
         disconnect();
         return;
     }
-    if (reply) {
-        m_toSend.append(reinterpret_cast<const char *>(reply->data()), qsizetype(reply->size()));
-        deliverReplies();
-    }
+    QByteArray answer =
+        reply ? QByteArray(reinterpret_cast<const char *>(reply->data()), qsizetype(reply->size())) : QByteArray();
+    if (m_answersLate)
+        std::swap(answer, m_lateReply);
+    m_toSend.append(answer);
+    deliverReplies();
 }
 
 void EmulatedUnit::deliverReplies()

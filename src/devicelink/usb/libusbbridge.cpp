@@ -131,10 +131,10 @@ void LibusbBridge::makeListing()
     if (count >= 0)
         libusb_free_device_list(devices, 1);
     std::sort(m_listing.begin(), m_listing.end(),
-              [](const ListedUnit &a, const ListedUnit &b) { return a.location < b.location; });
+              [](const BusUnit &a, const BusUnit &b) { return a.location < b.location; });
 }
 
-bool LibusbBridge::stillAttached(const ListedUnit &unit)
+bool LibusbBridge::stillAttached(const BusUnit &unit)
 {
     // libusb keeps one device object per attachment, and the listing holds a
     // reference to it: a unit plugged in after an unplug gets a new object
@@ -156,7 +156,7 @@ bool LibusbBridge::stillAttached(const ListedUnit &unit)
     return attached;
 }
 
-const LibusbBridge::ListedUnit *LibusbBridge::attachedUnit(std::uint32_t device)
+const LibusbBridge::BusUnit *LibusbBridge::attachedUnit(std::uint32_t device)
 {
     if (!m_listed)
         makeListing();
@@ -165,7 +165,7 @@ const LibusbBridge::ListedUnit *LibusbBridge::attachedUnit(std::uint32_t device)
     return &m_listing[device];
 }
 
-std::optional<std::string> LibusbBridge::description(const ListedUnit &unit)
+std::optional<std::string> LibusbBridge::description(const BusUnit &unit)
 {
     libusb_device_handle *handle = nullptr;
     const int opened = libusb_open(unit.device.get(), &handle);
@@ -191,7 +191,7 @@ SiStatus LibusbBridge::getNumDevices(std::uint32_t &count)
 SiStatus LibusbBridge::getProductString(std::uint32_t device, std::span<char, kProductStringSize> buffer,
                                         ProductStringOption option)
 {
-    const ListedUnit *unit = attachedUnit(device);
+    const BusUnit *unit = attachedUnit(device);
     if (!unit)
         return kBridgeFailure;
     std::optional<std::string> text;
@@ -212,7 +212,7 @@ SiStatus LibusbBridge::getProductString(std::uint32_t device, std::span<char, kP
 
 SiStatus LibusbBridge::open(std::uint32_t device, SiHandle &handle)
 {
-    const ListedUnit *unit = attachedUnit(device);
+    const BusUnit *unit = attachedUnit(device);
     if (!unit)
         return kBridgeFailure;
     auto link = UsbUnitLink::open(m_context, unit->device.get());

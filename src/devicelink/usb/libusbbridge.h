@@ -58,7 +58,7 @@ private:
     };
     using DeviceRef = std::unique_ptr<libusb_device, DeviceUnref>;
 
-    struct ListedUnit
+    struct BusUnit
     {
         DeviceRef device;
         UsbLocation location;
@@ -66,13 +66,13 @@ private:
     };
 
     void makeListing();
-    const ListedUnit *attachedUnit(std::uint32_t device);
-    bool stillAttached(const ListedUnit &unit);
-    std::optional<std::string> description(const ListedUnit &unit);
+    const BusUnit *attachedUnit(std::uint32_t device);
+    bool stillAttached(const BusUnit &unit);
+    std::optional<std::string> description(const BusUnit &unit);
     UsbUnitLink *link(SiHandle handle);
 
     libusb_context *m_context = nullptr;
-    std::vector<ListedUnit> m_listing;
+    std::vector<BusUnit> m_listing;
     bool m_listed = false;
     std::map<SiHandle, std::unique_ptr<UsbUnitLink>> m_links;
     SiHandle m_nextHandle = 1;
