@@ -285,6 +285,41 @@ private slots:
             QVERIFY2(elapsedMs < kReplyTimeoutMs, elapsed);
     }
 
+    // For support, the trace shows how the unit took each of the bridge's
+    // requests around every frame.
+    void traceShowsTheBridgeRequests_data()
+    {
+        QTest::addColumn<bool>("stallsPrepare");
+        QTest::newRow("unit takes every request") << false;
+        QTest::newRow("unit stalls the first") << true;
+    }
+
+    void traceShowsTheBridgeRequests()
+    {
+        QFETCH(bool, stallsPrepare);
+        EmulatedUnits units;
+        const auto unit = units.plug(SimulatedUnit::demoBodypack(), {1, 1});
+        if (stallsPrepare)
+            unit->stallPrepareRequest();
+
+        const Run run = overUsb(args({"--trace", "read", "--device", "0"}));
+        QCOMPARE(run.exitCode, 0);
+        QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+        static const QRegularExpression time(u"^nerio: +[0-9]+\\.[0-9]{3} ms "_s);
+        for (QString &line : lines)
+            line.remove(time);
+        const QStringList firstExchange{
+            stallsPrepare ? u"open 40 00 ffff stalled"_s : u"open 40 00 ffff ok"_s,
+            u"open 40 02 0002 ok"_s,
+            u"open 40 02 0001 ok"_s,
+            u"-> 03 52 34 00 89"_s,
+            u"<- 04 52 34 0c 22 b8"_s,
+            u"close 40 02 0004 ok"_s,
+        };
+        QCOMPARE(lines.mid(0, firstExchange.size()), firstExchange);
+        QCOMPARE(lines.size(), firstExchange.size() * wholeSetRead(PackKind::Bodypack).size());
+    }
+
     void fleetWriteGoesOnAfterAFailure()
     {
         // Three bodypacks, the second dropping off at its RF power (after its
