@@ -57,7 +57,7 @@ struct Plugged
 
 enum class Fault { None, SilentFrom, GoneAt, DropsOffAfter, NoAccess };
 
-const QString kNoAccessTail = u" (access denied: install 60-nerio-config.rules, see README)"_s;
+const QString kNoAccessTail = u" (access denied: see man nerio-config)"_s;
 
 QJsonObject backupWithoutTime(const QString &path)
 {

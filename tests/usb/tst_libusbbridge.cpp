@@ -399,7 +399,7 @@ private slots:
 
         const QList<Entry> expected{
             {QStringLiteral("Demo Bodypack"), QStringLiteral("eab0")},
-            {QStringLiteral("Nerio Aircraft Pack (access denied: install 60-nerio-config.rules, see README)"),
+            {QStringLiteral("Nerio Aircraft Pack (access denied: see man nerio-config)"),
              QStringLiteral("eab1")},
         };
         QCOMPARE(search(), expected);

@@ -43,7 +43,7 @@ std::string unitName(std::uint16_t productId)
 
 std::string accessDeniedText(std::uint16_t productId)
 {
-    return unitName(productId) + " (access denied: install 60-nerio-config.rules, see README)";
+    return unitName(productId) + " (access denied: see man nerio-config)";
 }
 
 // libusb_get_string_descriptor() waits a fixed second; a unit whose control
