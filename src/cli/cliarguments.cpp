@@ -91,7 +91,9 @@ const QString kDescription = QStringLiteral(
     "  restore BACKUP          Write a backup's settings back to a unit [--device].\n"
     "  diff A B                Compare the settings of two sources, each a parameter\n"
     "                          file, a backup or device:N (the unit, read live).\n"
-    "  show FILE               Check a parameter file and print its settings.");
+    "  show FILE               Check a parameter file and print its settings.\n"
+    "  doctor                  Support report: the USB devices of the units' vendor,\n"
+    "                          access to them, and one version read of each unit.");
 
 const QString kEpilogue = QStringLiteral(
     "\n"
@@ -113,7 +115,7 @@ const QString kEpilogue = QStringLiteral(
     "With --simulate, %2 may list other simulated units,\n"
     "e.g. \"bodypack,bodypack:unplug-at=10,aircraft\" (see docs/cli.md).\n");
 
-const QString kCommandNames = QStringLiteral("list, read, write, restore, diff or show");
+const QString kCommandNames = QStringLiteral("list, read, write, restore, diff, show or doctor");
 
 QString kindNames()
 {
@@ -192,6 +194,8 @@ std::optional<CliCommand> commandNamed(const QString &name, bool all)
         return CliCommand::Diff;
     if (name == u"show")
         return CliCommand::Show;
+    if (name == u"doctor")
+        return CliCommand::Doctor;
     return std::nullopt;
 }
 
@@ -202,6 +206,7 @@ std::set<QString> optionsOf(CliCommand command)
     case CliCommand::List:
     case CliCommand::Diff:
     case CliCommand::Show:
+    case CliCommand::Doctor:
         return {};
     case CliCommand::Read:
         return {device, kind, save};
@@ -240,6 +245,8 @@ QString commandText(CliCommand command)
         return QStringLiteral("diff");
     case CliCommand::Show:
         return QStringLiteral("show");
+    case CliCommand::Doctor:
+        return QStringLiteral("doctor");
     }
     return {};
 }

@@ -8,6 +8,7 @@
 // unit that held it in that listing or none: a unit unplugged since then fails,
 // and so does one plugged in at its place.
 
+#include "devicelink/businspection.h"
 #include "devicelink/siusbbridge.h"
 
 #include <compare>
@@ -30,7 +31,7 @@ struct UsbLocation
     auto operator<=>(const UsbLocation &) const = default;
 };
 
-class LibusbBridge : public BridgeBackend
+class LibusbBridge : public BridgeBackend, public BusInspection
 {
 public:
     LibusbBridge();
@@ -50,6 +51,8 @@ public:
     // Reports the ready status also when the link broke (unit unplugged, pipe
     // error): nothing more can arrive, so the reply wait need not run out.
     SiStatus checkRxQueue(SiHandle handle, std::uint32_t &queued, std::uint32_t &queueStatus) override;
+
+    std::vector<BusDevice> vendorDevices() override;
 
 private:
     struct DeviceUnref
