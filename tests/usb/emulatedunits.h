@@ -54,7 +54,8 @@ enum class UnitAccess { Granted, Denied };
 class EmulatedUnit
 {
 public:
-    EmulatedUnit(SimulatedUnit model, UsbPlace place, int deviceNumber);
+    // `productId` by default the one of the model's kind.
+    EmulatedUnit(SimulatedUnit model, UsbPlace place, int deviceNumber, std::optional<std::uint16_t> productId = {});
     ~EmulatedUnit();
     EmulatedUnit(const EmulatedUnit &) = delete;
     EmulatedUnit &operator=(const EmulatedUnit &) = delete;
@@ -134,6 +135,7 @@ private:
 
     std::mutex m_mutex;
     SimulatedUnit m_model;
+    std::uint16_t m_productId;
     UsbPlace m_place;
     int m_deviceNumber;
     bool m_connected = true;
@@ -169,11 +171,17 @@ public:
 
     std::shared_ptr<EmulatedUnit> plug(SimulatedUnit model, UsbPlace place,
                                        UnitAccess access = UnitAccess::Granted);
+    // Another device of the units' vendor, under a product ID of no known kind.
+    std::shared_ptr<EmulatedUnit> plugOther(std::uint16_t productId, UsbPlace place,
+                                            UnitAccess access = UnitAccess::Granted);
     // Pulls the unit out: pending transfers fail as on a real unplug, then
     // the device leaves sysfs with a "remove" uevent.
     void unplug(const std::shared_ptr<EmulatedUnit> &unit);
 
 private:
+    std::shared_ptr<EmulatedUnit> plugDevice(SimulatedUnit model, UsbPlace place, UnitAccess access,
+                                             std::optional<std::uint16_t> productId);
+
     UMockdevTestbed *m_testbed;
     bool m_active;
     std::vector<std::shared_ptr<EmulatedUnit>> m_units;
