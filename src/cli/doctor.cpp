@@ -200,24 +200,14 @@ QString driverText(const std::optional<bool> &kernelDriver)
     return *kernelDriver ? u"a kernel driver holds it"_s : u"none"_s;
 }
 
-QString outcomeText(ControlOutcome outcome)
-{
-    switch (outcome) {
-    case ControlOutcome::Ok:
-        return u"ok"_s;
-    case ControlOutcome::Stalled:
-        return u"stalled"_s;
-    case ControlOutcome::TimedOut:
-        return u"timed out"_s;
-    case ControlOutcome::Failed:
-        break;
-    }
-    return u"failed"_s;
-}
-
 QString requestText(const ControlRequestEvent &event)
 {
-    return hex(event.requestType, 2) + u' ' + hex(event.request, 2) + u' ' + hex(event.value, 4);
+    return QString::fromStdString(controlRequestText(event));
+}
+
+QString outcomeText(ControlOutcome outcome)
+{
+    return QString::fromLatin1(controlOutcomeText(outcome));
 }
 
 QString requestsText(const QList<ControlRequestEvent> &events)

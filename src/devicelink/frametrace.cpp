@@ -17,11 +17,6 @@ QElapsedTimer &sinceEnabled()
     return timer;
 }
 
-QByteArray hex(unsigned value, int digits)
-{
-    return QByteArray::number(value, 16).rightJustified(digits, '0');
-}
-
 void printLine(const QByteArray &text)
 {
     QByteArray line = "nerio: ";
@@ -34,30 +29,15 @@ void printFrame(FrameDirection direction, std::span<const std::uint8_t> bytes)
 {
     QByteArray text = direction == FrameDirection::Sent ? "->" : "<-";
     for (const std::uint8_t byte : bytes)
-        text += ' ' + hex(byte, 2);
+        text += ' ' + QByteArray::number(byte, 16).rightJustified(2, '0');
     printLine(text);
-}
-
-QByteArray outcomeText(ControlOutcome outcome)
-{
-    switch (outcome) {
-    case ControlOutcome::Ok:
-        return "ok";
-    case ControlOutcome::Stalled:
-        return "stalled";
-    case ControlOutcome::TimedOut:
-        return "timed out";
-    case ControlOutcome::Failed:
-        break;
-    }
-    return "failed";
 }
 
 // "open 40 02 0002 ok": the stage, request type, request, value and outcome.
 void printControlRequest(const ControlRequestEvent &event)
 {
-    printLine((event.stage == LinkStage::Open ? "open " : "close ") + hex(event.requestType, 2) + ' '
-              + hex(event.request, 2) + ' ' + hex(event.value, 4) + ' ' + outcomeText(event.outcome));
+    printLine((event.stage == LinkStage::Open ? "open " : "close ") + QByteArray(controlRequestText(event).c_str())
+              + ' ' + controlOutcomeText(event.outcome));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "siusbbridge.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -45,6 +46,29 @@ void reportControlRequest(const ControlRequestEvent &event)
 {
     if (controlRequestObserver)
         controlRequestObserver(event);
+}
+
+std::string controlRequestText(const ControlRequestEvent &event)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02x %02x %04x", unsigned(event.requestType), unsigned(event.request),
+                  unsigned(event.value));
+    return text;
+}
+
+const char *controlOutcomeText(ControlOutcome outcome)
+{
+    switch (outcome) {
+    case ControlOutcome::Ok:
+        return "ok";
+    case ControlOutcome::Stalled:
+        return "stalled";
+    case ControlOutcome::TimedOut:
+        return "timed out";
+    case ControlOutcome::Failed:
+        break;
+    }
+    return "failed";
 }
 
 SiStatus SI_GetNumDevices(std::uint32_t *numDevices)

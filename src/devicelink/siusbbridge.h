@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 
 using SiStatus = std::int32_t;
 using SiHandle = std::uintptr_t;
@@ -80,3 +81,7 @@ using ControlRequestObserver = void (*)(const ControlRequestEvent &event);
 ControlRequestObserver setControlRequestObserver(ControlRequestObserver observer);
 // Called by a backend for each such request.
 void reportControlRequest(const ControlRequestEvent &event);
+// How the trace and support reports show a request, "40 02 0002" (request
+// type, request, value), and its outcome, "ok", "stalled", "timed out" or "failed".
+std::string controlRequestText(const ControlRequestEvent &event);
+const char *controlOutcomeText(ControlOutcome outcome);
