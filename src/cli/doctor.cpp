@@ -3,7 +3,7 @@
 #include "devicelink/businspection.h"
 #include "devicelink/cparameter.h"
 #include "devicelink/siusbbridge.h"
-#include "packparameters/kindtext.h"
+#include "packparameters/tabletext.h"
 #include "packparameters/packkinds.h"
 #include "packparameters/versiontext.h"
 #include "recordformat.h"
