@@ -140,7 +140,7 @@ struct Parser
         parser.addOptions({
             {Option::json, QStringLiteral("Print machine-readable JSON.")},
             {Option::trace, QStringLiteral("Print every frame sent and received, and the USB requests around "
-                                                           "each, in hex with times, to stderr.")},
+                                           "each, in hex with times, to stderr.")},
             {Option::simulate, QStringLiteral("Use the built-in simulated units instead of USB.")},
             {Option::device, QStringLiteral("The unit's device number, as list shows it (default 0)."),
              QStringLiteral("N")},
