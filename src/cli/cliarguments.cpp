@@ -90,7 +90,9 @@ const QString kDescription = QStringLiteral(
     "  restore BACKUP          Write a backup's settings back to a unit [--device].\n"
     "  diff A B                Compare the settings of two sources, each a parameter\n"
     "                          file, a backup or device:N (the unit, read live).\n"
-    "  show FILE               Check a parameter file and print its settings.");
+    "  show FILE               Check a parameter file and print its settings.\n"
+    "  doctor                  Support report: the USB devices of the units' vendor,\n"
+    "                          access to them, and one version read of each unit.");
 
 const QString kEpilogue = QStringLiteral(
     "\n"
@@ -112,7 +114,7 @@ const QString kEpilogue = QStringLiteral(
     "With --simulate, %2 may list other simulated units,\n"
     "e.g. \"bodypack,bodypack:unplug-at=10,aircraft\" (see docs/cli.md).\n");
 
-const QString kCommandNames = QStringLiteral("list, read, write, restore, diff or show");
+const QString kCommandNames = QStringLiteral("list, read, write, restore, diff, show or doctor");
 
 QString kindNames()
 {
@@ -137,7 +139,8 @@ struct Parser
                                      QStringLiteral("[FILE...]"));
         parser.addOptions({
             {Option::json, QStringLiteral("Print machine-readable JSON.")},
-            {Option::trace, QStringLiteral("Print every frame sent and received, in hex with times, to stderr.")},
+            {Option::trace, QStringLiteral("Print every frame sent and received, and the USB requests around "
+                                           "each, in hex with times, to stderr.")},
             {Option::simulate, QStringLiteral("Use the built-in simulated units instead of USB.")},
             {Option::device, QStringLiteral("The unit's device number, as list shows it (default 0)."),
              QStringLiteral("N")},
@@ -191,6 +194,8 @@ std::optional<CliCommand> commandNamed(const QString &name, bool all)
         return CliCommand::Diff;
     if (name == u"show")
         return CliCommand::Show;
+    if (name == u"doctor")
+        return CliCommand::Doctor;
     return std::nullopt;
 }
 
@@ -201,6 +206,7 @@ std::set<QString> optionsOf(CliCommand command)
     case CliCommand::List:
     case CliCommand::Diff:
     case CliCommand::Show:
+    case CliCommand::Doctor:
         return {};
     case CliCommand::Read:
         return {device, kind, save};
@@ -239,6 +245,8 @@ QString commandText(CliCommand command)
         return QStringLiteral("diff");
     case CliCommand::Show:
         return QStringLiteral("show");
+    case CliCommand::Doctor:
+        return QStringLiteral("doctor");
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include "cliarguments.h"
 #include "commandsteps.h"
 #include "common/outcometexts.h"
+#include "doctor.h"
 #include "fleetcommands.h"
 #include "parameterfiles.h"
 #include "recordformat.h"
@@ -187,6 +188,8 @@ int runCommand(const CliRequest &request, Console &console)
         return runDiff(request, console);
     case CliCommand::Show:
         return runShow(request, console);
+    case CliCommand::Doctor:
+        return runDoctor(request, console);
     }
     return kExitUsage;
 }

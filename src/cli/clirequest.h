@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-enum class CliCommand { List, Read, ReadAll, Write, WriteAll, Restore, Diff, Show };
+enum class CliCommand { List, Read, ReadAll, Write, WriteAll, Restore, Diff, Show, Doctor };
 
 // One side of a diff: a unit, read live ("device:N"), or a file.
 struct SettingsSource

@@ -36,8 +36,8 @@ private slots:
         auto row = [](const char *name, const QStringList &arguments, const QString &problem) {
             QTest::newRow(name) << arguments << problem;
         };
-        row("no command", args({}), u"No command given; use list, read, write, restore, diff or show."_s);
-        row("unknown command", args({"frob"}), u"Unknown command 'frob'; use list, read, write, restore, diff or show."_s);
+        row("no command", args({}), u"No command given; use list, read, write, restore, diff, show or doctor."_s);
+        row("unknown command", args({"frob"}), u"Unknown command 'frob'; use list, read, write, restore, diff, show or doctor."_s);
         row("unknown option", args({"list", "--frob"}), u"Unknown option 'frob'."_s);
         row("missing value", args({"read", "--device"}), u"Missing value after '--device'."_s);
         row("device no number", args({"read", "--device", "one"}), u"--device takes a whole number, not 'one'."_s);

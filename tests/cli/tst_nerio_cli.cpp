@@ -79,7 +79,7 @@ private slots:
         auto row = [](const char *name, const QStringList &arguments, const QString &problem,
                       const QString &units = kDemoUnits) { QTest::newRow(name) << arguments << units << problem; };
         // The parsing itself is tested in-process (tst_cliarguments); these show the whole path.
-        row("unknown command", args({"frob"}), u"Unknown command 'frob'; use list, read, write, restore, diff or show."_s);
+        row("unknown command", args({"frob"}), u"Unknown command 'frob'; use list, read, write, restore, diff, show or doctor."_s);
         row("rf power", args({"write", "--rf-power", "128"}), u"RF Power must be from 0 to 127, not 128."_s);
         row("bodypack setting with an aircraft pack file", args({"write", "--side-tone", "3", "--from"}) << aircraftFile(),
             u"device 0 is written as an aircraft pack; --mic-sensitivity, --side-tone and --ptt are bodypack settings."_s);
@@ -454,6 +454,24 @@ private slots:
                            "device 3, ID 202: Parameters are successfully written.\n"
                            "2 of 3 bodypack units written, 1 failed.\n"_s);
         QCOMPARE(text.err, u"device 1: "_s + Expected::writeFailed + u'\n');
+    }
+
+    // Where the backend does not see the bus itself (the vendor's library on
+    // Windows, the simulated units), doctor reports what the bridge lists.
+    void doctorOnTheBridgeAlone()
+    {
+        const Run run = simulated(args({"doctor"}), u"bodypack,aircraft:silent-from=0"_s);
+        QCOMPARE(run.exitCode, 1);
+        static const QRegularExpression time(u"after [0-9]+\\.[0-9]{3} ms"_s);
+        QString report = run.out;
+        report.replace(time, u"after T ms"_s);
+        QCOMPARE(report, u"device 0: Demo Bodypack, product ID eab0, bodypack\n"
+                         "  product ID query: eab0\n"
+                         "  version read (parameter 50): -> 03 52 32 00 87, <- 05 52 32 01 00 05 8f after T ms: 1.0.5\n"
+                         "device 1: Demo Aircraft Pack, product ID eab1, aircraft\n"
+                         "  product ID query: eab1\n"
+                         "  version read (parameter 50): -> 03 52 32 00 87; No response from device.\n"
+                         "1 of 2 units answered.\n"_s);
     }
 
     void fleetWriteWithoutIdStartGivesTheFileId()
