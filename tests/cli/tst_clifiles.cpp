@@ -16,8 +16,8 @@ UnitReading demoReading()
 {
     ScopedSimulatedBridge bridge;
     bridge->plug(SimulatedUnit::demoBodypack());
-    Errortype error;
-    return readUnit(0, std::nullopt, error).value_or(UnitReading{});
+    CliFailure failure;
+    return readUnit(0, std::nullopt, failure).value_or(UnitReading{});
 }
 
 } // namespace
@@ -59,9 +59,9 @@ private slots:
         const QDateTime savedAt(QDate(2026, 12, 11), QTime(15, 45, 7, 600), Qt::UTC);
         QStringList names;
         for (int copy = 0; copy < 3; ++copy) {
-            Errortype error;
-            const auto path = saveBackup(folder, demoReading(), savedAt, error);
-            QVERIFY2(path, qPrintable(error.message));
+            CliFailure failure;
+            const auto path = saveBackup(folder, demoReading(), savedAt, failure);
+            QVERIFY2(path, qPrintable(failure.message()));
             QCOMPARE(QFileInfo(*path).dir(), QDir(folder));
             names.append(QFileInfo(*path).fileName());
         }
@@ -72,17 +72,18 @@ private slots:
                                                     | QFile::WriteOther | QFile::ExeGroup | QFile::ExeOther),
                  QFile::Permissions());
 
-        const QJsonObject expected = with(kDemoBodypack, {{"saved_at", u"2026-12-11T15:45:07Z"_s}});
+        const QJsonObject expected = with(kDemoBodypack, {{"format", 1}, {"saved_at", u"2026-12-11T15:45:07Z"_s}});
         for (const QString &name : names)
             QCOMPARE(QJsonDocument::fromJson(m_files.contents(u"state/nerio-config/backups/"_s + name)).object(),
                      expected);
 
-        Errortype error;
-        const auto loaded = loadBackup(QDir(folder).filePath(names.first()), error);
+        CliFailure failure;
+        const auto loaded = loadBackup(QDir(folder).filePath(names.first()), failure);
         QVERIFY(loaded);
-        QCOMPARE(loaded->kind, PackKind::Bodypack);
-        QCOMPARE(loaded->settings.value(Setting::PttSelection), 1);
-        QCOMPARE(loaded->settings.value(Setting::SideTone), 10);
+        QCOMPARE(loaded->held.kind, PackKind::Bodypack);
+        QCOMPARE(loaded->held.settings.value(Setting::PttSelection), 1);
+        QCOMPARE(loaded->held.settings.value(Setting::SideTone), 10);
+        QCOMPARE(loaded->absent, QList<Setting>());
     }
 
     void csvQuotesTheCellsThatNeedIt()
@@ -100,11 +101,11 @@ private slots:
     void csvThatCannotBeWrittenSaysWhere()
     {
         const QString path = m_files.path("no/such/folder/units.csv");
-        Errortype error;
-        saveCsv(path, {{u"device"_s}}, error);
-        QVERIFY(error.status);
-        QVERIFY2(error.message.startsWith(u"The table could not be written to "_s + path + u": "_s),
-                 qPrintable(error.message));
+        CliFailure failure;
+        saveCsv(path, {{u"device"_s}}, failure);
+        QVERIFY(failure.failed());
+        QVERIFY2(failure.message().startsWith(u"The table could not be written to "_s + path + u": "_s),
+                 qPrintable(failure.message()));
     }
 };
 
