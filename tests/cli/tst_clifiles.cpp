@@ -9,6 +9,9 @@
 
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 // The demo bodypack as a read finds it.
@@ -19,6 +22,31 @@ UnitReading demoReading()
     CliFailure failure;
     return readUnit(0, std::nullopt, failure).value_or(UnitReading{});
 }
+
+// While it lives, no file of the process grows beyond `bytes`: a write past it
+// comes back short, as on a full disk, and raises no signal.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_previous.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~ScopedFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+};
 
 } // namespace
 
@@ -96,6 +124,37 @@ private slots:
                             "2,\"say \"\"no\"\"\"\r\n"
                             "3,\"two\nlines\"\r\n"
                             ",\"\r\"\r\n"));
+    }
+
+    // A write that the disk cuts short keeps no file, whether it goes out at
+    // once (a large table) or from Qt's buffer when the file is committed.
+    void filesCutShortAreNotKept_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("small table") << 10;
+        QTest::newRow("large table") << 5000;
+        QTest::newRow("backup") << 0;
+    }
+
+    void filesCutShortAreNotKept()
+    {
+        QFETCH(int, rows);
+        const UnitReading reading = demoReading();
+        const QString folder = m_files.path(QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
+        QVERIFY(QDir().mkpath(folder));
+        QList<QStringList> table;
+        for (int row = 0; row < rows; ++row)
+            table.append({QString::number(row), u"bodypack"_s, u"Parameters are successfully written."_s});
+        CliFailure failure;
+        {
+            const ScopedFileSizeLimit limit(100);
+            if (rows > 0)
+                saveCsv(QDir(folder).filePath(u"units.csv"_s), table, failure);
+            else
+                saveBackup(folder, reading, QDateTime::currentDateTimeUtc(), failure);
+        }
+        QVERIFY(failure.failed());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
     }
 
     void csvThatCannotBeWrittenSaysWhere()
