@@ -269,6 +269,8 @@ std::optional<SettingsSource> settingsSource(const QString &text)
 // The command, and the files or sources it takes.
 void takeCommand(const QCommandLineParser &parser, CliRequest &request, CliFailure &failure)
 {
+    if (failure.failed())
+        return;
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
         return failure.refuse(QStringLiteral("No command given; use %1.").arg(kCommandNames));
