@@ -56,6 +56,8 @@ private slots:
         QVERIFY(m_files.write("extra.bpack", bodypackFile("1234", "80", "Extra")));
         QVERIFY(m_files.write("rf200.bpack", bodypackFile("1234", "200")));
         QVERIFY(m_files.write("rf300.bpack", bodypackFile("1234", "300")));
+        QVERIFY(m_files.write("rf300.apack", parameterFile("Aicraft_Parameters", {{"Unique_ID", "38"}, {"RF_Power", "300"},
+                                                                               {"Startup_Volume", "4"}})));
         QVERIFY(m_files.write("misordered.bpack",
                               parameterFile("Body_Parameters", {{"Unique_ID", "1"}, {"RF_Power", "2"},
                                                                 {"Startup_Volume", "3"}, {"Mic_Sensitivity", "4"},
@@ -298,6 +300,10 @@ private slots:
         QTest::newRow("value beyond the field")
             << path("rf300.bpack") << 1 << QJsonObject()
             << unreadable(path("rf300.bpack"), u"\"RF_Power\" in line 4 holds no whole number from 0 to 255."_s);
+        // Read as the kind its root names.
+        QTest::newRow("aircraft pack value beyond the field")
+            << path("rf300.apack") << 1 << QJsonObject()
+            << unreadable(path("rf300.apack"), u"\"RF_Power\" in line 4 holds no whole number from 0 to 255."_s);
         // Readable, but no window field takes the value: shown, and refused.
         QTest::newRow("value out of range")
             << path("rf200.bpack") << 2 << with(body, {{"rf_power", 200}})
