@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // A text of one to three decimal digits for a number from 0 to 255; a sign,
@@ -65,6 +67,12 @@ ReplyValue CParameter::read(std::uint8_t par_number, Errortype &error)
     frame[3] = 0;
     frame[4] = calc_crc(frame.data(), 4);
     return par_send(frame.data(), 5, error);
+}
+
+std::optional<int> CParameter::read_data_bytes(std::uint8_t par_number) const
+{
+    const auto found = fread_data_bytes.find(par_number);
+    return found == fread_data_bytes.end() ? std::nullopt : std::optional<int>(found->second);
 }
 
 void CParameter::write(std::uint8_t par_number, const QString &data, Errortype &error)
@@ -172,6 +180,8 @@ ReplyValue CParameter::par_send(const std::uint8_t *buff, std::uint16_t length, 
         error.fail(message);
         return QString();
     }
+    if (buff[1] == kReadOperation)
+        fread_data_bytes[buff[2]] = std::max(0, replyLength - 2);
     ReplyValue value;
     for (std::size_t offset = 3; offset <= replyLength; ++offset)
         value = value.value_or(QString()) + QString::number(reply[offset]);

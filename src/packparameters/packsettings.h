@@ -65,4 +65,4 @@ std::optional<QString> rangeProblem(Setting setting, int value);
 
 // Why these settings cannot go to a unit: the first value outside its range,
 // or an ID the unit cannot store. std::nullopt when all of them can.
-std::optional<QString> settingsProblem(const PackSettings &settings);
+std::optional<QString> settingsProblem(const PackSettings &values);

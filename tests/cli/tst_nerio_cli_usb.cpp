@@ -64,6 +64,7 @@ QJsonObject backupWithoutTime(const QString &path)
     QFile file(path);
     QJsonObject backup = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
     backup.remove(u"saved_at"_s);
+    backup.remove(u"format"_s);
     return backup;
 }
 
