@@ -8,13 +8,8 @@
 
 std::optional<PackKind> kindOfUnit(std::uint16_t device, Errortype &error)
 {
-    const QString productId = CParameter(device).GetProductID(error);
-    if (error.status)
-        return std::nullopt;
-    const auto kind = packKindReadAs(productId.toStdString());
-    if (!kind)
-        error.fail(PackMessages::wrongDevice);
-    return kind;
+    CParameter param(device);
+    return unitKind(param, error);
 }
 
 std::optional<UnitReading> readUnit(std::uint16_t device, std::optional<PackKind> kind, Errortype &error)
