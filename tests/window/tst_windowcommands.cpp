@@ -343,11 +343,11 @@ void WindowCommandsTest::readFitsValuesOutsideTheFields()
 {
     WindowFixture fixture;
     UnitSettings settings;
-    settings.rfPower = 200;
-    settings.startupVolume = 12;
-    settings.micSensitivity = 20;
-    settings.sideTone = 30;
-    settings.pttSel = 5;
+    settings[Setting::RfPower] = 200;
+    settings[Setting::StartupVolume] = 12;
+    settings[Setting::MicSensitivity] = 20;
+    settings[Setting::SideTone] = 30;
+    settings[Setting::PttSelection] = 5;
     auto unit = fixture.bridge->plug(SimulatedUnit(PackKind::Bodypack, u"Odd bodypack"_s, settings));
     unit->setParameter(52, bytes({30, 100})); // reads as 30100
     click(fixture, "bSearchUSBButton");
@@ -370,8 +370,8 @@ void WindowCommandsTest::writeBodypack_data()
     QTest::addColumn<int>("ptt");
     QTest::addColumn<QList<int>>("numbers");
     QTest::addColumn<QString>("message");
-    const QList<int> withPtt{52, 55, 58, 56, 57, 64, 70};
-    const QList<int> withoutPtt{52, 55, 58, 56, 57, 70};
+    const QList<int> &withPtt = FrameOrder::bodypackWrite;
+    const QList<int> &withoutPtt = FrameOrder::bodypackWriteWithoutPtt;
     QTest::newRow("x.x.x sends the PTT selection") << u"x.x.x"_s << 1 << withPtt << Expected::written;
     QTest::newRow("1.0.0 does not") << u"1.0.0"_s << 1 << withoutPtt << Expected::written;
     QTest::newRow("1.0.1 does") << u"1.0.1"_s << 0 << withPtt << Expected::written;
