@@ -70,7 +70,7 @@ void TestPackParameters::readsAWholeSet()
     Body_cfg_params b;
     C_Bodypackparameters().read_params(0, b, error);
     QVERIFY2(!error.status, qPrintable(error.message));
-    QCOMPARE(parameterNumbers(body->receivedFrames()), (QList<int>{52, 55, 58, 56, 57, 50, 61, 60, 64}));
+    QCOMPARE(parameterNumbers(body->receivedFrames()), FrameOrder::bodypackRead);
     QCOMPARE(b.id, 1234);
     QCOMPARE(b.rf_power, 90);
     QCOMPARE(b.startup_volume, 6);
@@ -84,7 +84,7 @@ void TestPackParameters::readsAWholeSet()
     Aircraft_cfg_params a;
     C_Aircraftpackparameters().read_params(1, a, error);
     QVERIFY2(!error.status, qPrintable(error.message));
-    QCOMPARE(parameterNumbers(aircraft->receivedFrames()), (QList<int>{52, 55, 58, 50, 61, 60}));
+    QCOMPARE(parameterNumbers(aircraft->receivedFrames()), FrameOrder::aircraftPackRead);
     QCOMPARE(a.id, 38);
     QCOMPARE(a.rf_power, 127);
     QCOMPARE(a.startup_volume, 4);
@@ -199,11 +199,11 @@ void TestPackParameters::failedExchangeEndsAWrite_data()
     QTest::addColumn<int>("failing");
     QTest::addColumn<QList<int>>("sent");
 
-    const QList<int> bodypackOrder{52, 55, 58, 56, 57, 64, 70};
+    const QList<int> &bodypackOrder = FrameOrder::bodypackWrite;
     for (int failing = 0; failing < bodypackOrder.size(); ++failing)
         QTest::addRow("bodypack, %d fails", bodypackOrder[failing])
             << PackKind::Bodypack << failing << bodypackOrder.first(failing + 1);
-    const QList<int> aircraftOrder{52, 55, 58, 70};
+    const QList<int> &aircraftOrder = FrameOrder::aircraftPackWrite;
     for (int failing = 0; failing < aircraftOrder.size(); ++failing)
         QTest::addRow("aircraft pack, %d fails", aircraftOrder[failing])
             << PackKind::AircraftPack << failing << aircraftOrder.first(failing + 1);
@@ -233,7 +233,7 @@ void TestPackParameters::failedExchangeEndsAWrite()
     QCOMPARE(parameterNumbers(unit->receivedFrames()), sent);
     // A unit that did not answer may still have stored the failing frame, as
     // a real one may; the parameters after it keep their values.
-    for (const int number : {52, 55, 58, 56, 57, 64})
+    for (const int number : FrameOrder::bodypackSettings + FrameOrder::ptt)
         if (!sent.contains(number))
             QCOMPARE(unit->parameter(std::uint8_t(number)), before.parameter(std::uint8_t(number)));
 }
@@ -268,7 +268,7 @@ void TestPackParameters::idEncoding()
     C_Bodypackparameters().write_params(0, bodypackRecord(id, u"1.0.0"_qs), error);
     QVERIFY2(!error.status, qPrintable(error.message));
     QCOMPARE(unit->receivedFrames().first().mid(3, 2), dataBytes);
-    QCOMPARE(parameterNumbers(unit->receivedFrames()), (QList<int>{52, 55, 58, 56, 57, 70}));
+    QCOMPARE(parameterNumbers(unit->receivedFrames()), FrameOrder::bodypackWriteWithoutPtt);
 
     Body_cfg_params readBack;
     C_Bodypackparameters().read_params(0, readBack, error);
@@ -316,8 +316,8 @@ void TestPackParameters::versionLabelDecidesThePttWrite_data()
     QTest::addColumn<int>("ptt_sel");
     QTest::addColumn<QList<int>>("sent");
     QTest::addColumn<bool>("refused");
-    const QList<int> withPtt{52, 55, 58, 56, 57, 64, 70};
-    const QList<int> withoutPtt{52, 55, 58, 56, 57, 70};
+    const QList<int> &withPtt = FrameOrder::bodypackWrite;
+    const QList<int> &withoutPtt = FrameOrder::bodypackWriteWithoutPtt;
     QTest::newRow("x.x.x before any read") << u"x.x.x"_qs << 1 << withPtt << false;
     QTest::newRow("1.0.0") << u"1.0.0"_qs << 1 << withoutPtt << false;
     QTest::newRow("1.0.1") << u"1.0.1"_qs << 0 << withPtt << false;

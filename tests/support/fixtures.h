@@ -30,6 +30,27 @@ inline const QString fileReadFailed = u"An error occured while reading a paramet
 inline const QString fileWriteFailed = u"An error occured while writing a parameter file."_s;
 } // namespace Expected
 
+// The parameter numbers of whole-set exchanges, in the order in which their
+// frames reach a unit.
+namespace FrameOrder {
+// A bodypack's settings but the PTT selection (64), which only units above
+// version 100 have; an aircraft pack's settings.
+inline const QList<int> bodypackSettings{52, 55, 58, 56, 57};
+inline const QList<int> aircraftPackSettings{52, 55, 58};
+inline const QList<int> versionBatteryRssi{50, 61, 60};
+inline const QList<int> ptt{64};
+inline const QList<int> closingCommand{70};
+
+// A read takes the version, battery voltage and RSSI after the settings, and
+// the PTT selection last.
+inline const QList<int> bodypackRead = bodypackSettings + versionBatteryRssi + ptt;
+inline const QList<int> aircraftPackRead = aircraftPackSettings + versionBatteryRssi;
+// A write closes with the closing command.
+inline const QList<int> bodypackWrite = bodypackSettings + ptt + closingCommand;
+inline const QList<int> bodypackWriteWithoutPtt = bodypackSettings + closingCommand;
+inline const QList<int> aircraftPackWrite = aircraftPackSettings + closingCommand;
+} // namespace FrameOrder
+
 // The bodypack example: ID 1234, RF power 90, startup volume 6, side tone 10,
 // mic sensitivity 7; 235 bytes.
 inline const QByteArray kBodypackExample = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
