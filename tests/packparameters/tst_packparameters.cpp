@@ -157,38 +157,38 @@ void TestPackParameters::batteryVoltage()
 void TestPackParameters::failedExchangeEndsARead_data()
 {
     QTest::addColumn<int>("failing");
-    QTest::addColumn<int>("frames");
-    const char *names[] = {"52 id", "55 rf power", "58 startup volume", "56 mic sensitivity", "57 side tone",
-                           "50 version", "61 battery", "60 rssi", "64 ptt"};
-    for (int failing = 0; failing < 9; ++failing)
-        QTest::newRow(names[failing]) << failing << failing + 1;
+    for (int failing = 0; failing < FrameOrder::bodypackRead.size(); ++failing)
+        QTest::addRow("%d fails", FrameOrder::bodypackRead[failing]) << failing;
 }
 
 void TestPackParameters::failedExchangeEndsARead()
 {
     QFETCH(int, failing);
-    QFETCH(int, frames);
 
     ScopedSimulatedBridge bridge;
+    bridge->plug(SimulatedUnit::demoBodypack());
     const auto unit = bridge->plug(SimulatedUnit::demoBodypack());
     unit->faults.silentFromExchange = failing;
     Errortype error;
+    Body_cfg_params whole;
+    C_Bodypackparameters().read_params(0, whole, error);
+    QVERIFY2(!error.status, qPrintable(error.message));
     Body_cfg_params record = sentinelBodypackRecord();
-    C_Bodypackparameters().read_params(0, record, error);
+    C_Bodypackparameters().read_params(1, record, error);
 
     QCOMPARE(error.message, DeviceMessages::noResponse);
-    QCOMPARE(unit->exchangeCount(), frames);
+    QCOMPARE(unit->exchangeCount(), failing + 1);
     const Body_cfg_params old = sentinelBodypackRecord();
-    QCOMPARE(record.id, failing > 0 ? 1234 : old.id);
-    QCOMPARE(record.rf_power, failing > 1 ? 90 : old.rf_power);
-    QCOMPARE(record.startup_volume, failing > 2 ? 6 : old.startup_volume);
-    QCOMPARE(record.mic_sensitivity, failing > 3 ? 7 : old.mic_sensitivity);
-    QCOMPARE(record.side_tone, failing > 4 ? 10 : old.side_tone);
+    const auto readBefore = [&](int number) { return FrameOrder::bodypackRead.indexOf(number) < failing; };
+    for (const Setting setting : packKind(PackKind::Bodypack).settings) {
+        const Body_cfg_params &expected = readBefore(settingInfo(setting).parameter) ? whole : old;
+        QCOMPARE(settingValue(record, setting), settingValue(expected, setting));
+    }
     // A failed version read leaves the empty text behind.
-    QCOMPARE(record.sv, failing > 5 ? u"105"_qs : failing == 5 ? QString() : old.sv);
-    QCOMPARE(record.batt_voltage, failing > 6 ? BatteryVoltage(37) : old.batt_voltage);
-    QCOMPARE(record.rssi, failing > 7 ? 57 : old.rssi);
-    QCOMPARE(record.ptt_sel, old.ptt_sel);
+    const bool versionFailed = FrameOrder::bodypackRead[failing] == 50;
+    QCOMPARE(record.sv, readBefore(50) ? whole.sv : versionFailed ? QString() : old.sv);
+    QCOMPARE(record.batt_voltage, (readBefore(61) ? whole : old).batt_voltage);
+    QCOMPARE(record.rssi, (readBefore(60) ? whole : old).rssi);
 }
 
 // The same for a write: the unit keeps the values written before the failing
@@ -343,7 +343,7 @@ void TestPackParameters::versionLabelDecidesThePttWrite()
         QCOMPARE(error.message, PackMessages::invalidChoice(Setting::PttSelection, 2));
     QCOMPARE(parameterNumbers(unit->receivedFrames()), sent);
     if (sent.contains(64))
-        QCOMPARE(unit->receivedFrames()[5], bytes({3, 87, 64, ptt_sel, 90}));
+        QCOMPARE(unit->receivedFrames()[sent.indexOf(64)], bytes({3, 87, 64, ptt_sel, 90}));
 }
 
 void TestPackParameters::wrongDevice_data()
@@ -440,18 +440,16 @@ void TestPackParameters::outOfRangeRepliesEndTheRead_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<int>("frames");
-    QTest::newRow("ID 255, 255") << 52 << bytes({255, 255}) << 1;
-    QTest::newRow("RF power 3, 0, 0") << 55 << bytes({3, 0, 0}) << 2;
-    QTest::newRow("battery 3, 0, 0") << 61 << bytes({3, 0, 0}) << 7;
-    QTest::newRow("twenty digits") << 60 << bytes({255, 255, 255, 255, 255, 255}) << 8;
+    QTest::newRow("ID 255, 255") << 52 << bytes({255, 255});
+    QTest::newRow("RF power 3, 0, 0") << 55 << bytes({3, 0, 0});
+    QTest::newRow("battery 3, 0, 0") << 61 << bytes({3, 0, 0});
+    QTest::newRow("twenty digits") << 60 << bytes({255, 255, 255, 255, 255, 255});
 }
 
 void TestPackParameters::outOfRangeRepliesEndTheRead()
 {
     QFETCH(int, number);
     QFETCH(QByteArray, reply);
-    QFETCH(int, frames);
 
     ScopedSimulatedBridge bridge;
     const auto unit = bridge->plug(SimulatedUnit::demoBodypack());
@@ -461,7 +459,7 @@ void TestPackParameters::outOfRangeRepliesEndTheRead()
     C_Bodypackparameters().read_params(0, record, error);
     QVERIFY(error.status);
     QVERIFY2(error.message.contains(QStringLiteral("parameter %1").arg(number)), qPrintable(error.message));
-    QCOMPARE(unit->exchangeCount(), frames);
+    QCOMPARE(unit->exchangeCount(), FrameOrder::bodypackRead.indexOf(number) + 1);
     if (number == 52)
         QCOMPARE(record.id, -1);
 }
@@ -477,7 +475,7 @@ void TestPackParameters::replyWithoutDataGivesZero()
     QVERIFY(!error.status);
     QCOMPARE(record.rf_power, 0);
     QCOMPARE(record.startup_volume, 6);
-    QCOMPARE(unit->exchangeCount(), 9);
+    QCOMPARE(unit->exchangeCount(), FrameOrder::bodypackRead.size());
 }
 
 QTEST_GUILESS_MAIN(TestPackParameters)

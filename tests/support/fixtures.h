@@ -70,6 +70,19 @@ inline const QByteArray kAircraftPackExample = "\xEF\xBB\xBF<?xml version=\"1.0\
                                                "<Startup_Volume>4</Startup_Volume>\r\n"
                                                "</Aicraft_Parameters>";
 
+// The elements and values of the bodypack example, in its order.
+inline const QList<std::pair<QByteArray, QByteArray>> kBodypackExampleValues{
+    {"Unique_ID", "1234"}, {"RF_Power", "90"}, {"Startup_Volume", "6"}, {"Side_Tone", "10"}, {"Mic_Sensitivity", "7"}};
+
+// Each element as a file writes it: <RF_Power>90</RF_Power>.
+inline QList<QByteArray> elementTexts(const QList<std::pair<QByteArray, QByteArray>> &elements)
+{
+    QList<QByteArray> texts;
+    for (const auto &[name, value] : elements)
+        texts.append("<" + name + ">" + value + "</" + name + ">");
+    return texts;
+}
+
 // A declaration and the root element around `children`, taken as they are.
 inline QByteArray xmlDocument(const QByteArray &root, const QByteArray &children)
 {
@@ -83,6 +96,17 @@ inline QByteArray parameterFile(const QByteArray &root, const QList<std::pair<QB
     for (const auto &[name, value] : elements)
         bytes += "<" + name + ">" + value + "</" + name + ">\r\n";
     return bytes + "</" + root + ">";
+}
+
+// The bodypack example with some elements' values replaced.
+inline QByteArray bodypackExampleWith(const QList<std::pair<QByteArray, QByteArray>> &replaced)
+{
+    QList<std::pair<QByteArray, QByteArray>> elements = kBodypackExampleValues;
+    for (auto &[name, value] : elements)
+        for (const auto &[replacedName, replacement] : replaced)
+            if (name == replacedName)
+                value = replacement;
+    return parameterFile("Body_Parameters", elements);
 }
 
 // Startup volume 3, side tone 12, mic sensitivity 5; `extraElement` after them.

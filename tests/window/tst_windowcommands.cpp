@@ -553,9 +553,9 @@ void WindowCommandsTest::loadFitsValuesOutsideTheFields()
     WindowFixture fixture;
     const FixtureFolder folder;
     const QString path = folder.path(u"edited.bpack"_s);
-    QVERIFY(folder.write(u"edited.bpack"_s, "<Body_Parameters><Unique_ID>-5</Unique_ID><RF_Power>200</RF_Power>"
-                            "<Startup_Volume>9</Startup_Volume><Side_Tone>30</Side_Tone>"
-                            "<Mic_Sensitivity>15</Mic_Sensitivity></Body_Parameters>"));
+    QVERIFY(folder.write(u"edited.bpack"_s, bodypackExampleWith({{"Unique_ID", "-5"}, {"RF_Power", "200"},
+                                                                 {"Startup_Volume", "9"}, {"Side_Tone", "30"},
+                                                                 {"Mic_Sensitivity", "15"}})));
     fixture.dialogs->fileAnswers = {path};
     click(fixture, "bLoadButton");
 
