@@ -103,9 +103,7 @@ void TestParameterFiles::writesTheExampleBytes()
     C_Aircraftpackparameters().save_to_file(path(u"example.apack"_qs), aircraft, error);
     QVERIFY(!error.status);
     QCOMPARE(folder->contents(u"example.bpack"_qs), kBodypackExample);
-    QCOMPARE(kBodypackExample.size(), 235);
     QCOMPARE(folder->contents(u"example.apack"_qs), kAircraftPackExample);
-    QCOMPARE(kAircraftPackExample.size(), 175);
 }
 
 void TestParameterFiles::roundTripKeepsWhatFilesDoNotHold()

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <string_view>
 #include <utility>
 
 namespace Expected {
@@ -52,23 +53,29 @@ inline const QList<int> aircraftPackWrite = aircraftPackSettings + closingComman
 } // namespace FrameOrder
 
 // The bodypack example: ID 1234, RF power 90, startup volume 6, side tone 10,
-// mic sensitivity 7; 235 bytes.
-inline const QByteArray kBodypackExample = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-                                           "<Body_Parameters>\r\n"
-                                           "<Unique_ID>1234</Unique_ID>\r\n"
-                                           "<RF_Power>90</RF_Power>\r\n"
-                                           "<Startup_Volume>6</Startup_Volume>\r\n"
-                                           "<Side_Tone>10</Side_Tone>\r\n"
-                                           "<Mic_Sensitivity>7</Mic_Sensitivity>\r\n"
-                                           "</Body_Parameters>";
+// mic sensitivity 7.
+inline constexpr std::string_view kBodypackExampleBytes = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                                                          "<Body_Parameters>\r\n"
+                                                          "<Unique_ID>1234</Unique_ID>\r\n"
+                                                          "<RF_Power>90</RF_Power>\r\n"
+                                                          "<Startup_Volume>6</Startup_Volume>\r\n"
+                                                          "<Side_Tone>10</Side_Tone>\r\n"
+                                                          "<Mic_Sensitivity>7</Mic_Sensitivity>\r\n"
+                                                          "</Body_Parameters>";
+static_assert(kBodypackExampleBytes.size() == 235);
+inline const QByteArray kBodypackExample(kBodypackExampleBytes.data(), qsizetype(kBodypackExampleBytes.size()));
 
-// The aircraft pack example: ID 38, RF power 127, startup volume 4; 175 bytes.
-inline const QByteArray kAircraftPackExample = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-                                               "<Aicraft_Parameters>\r\n"
-                                               "<Unique_ID>38</Unique_ID>\r\n"
-                                               "<RF_Power>127</RF_Power>\r\n"
-                                               "<Startup_Volume>4</Startup_Volume>\r\n"
-                                               "</Aicraft_Parameters>";
+// The aircraft pack example: ID 38, RF power 127, startup volume 4.
+inline constexpr std::string_view kAircraftPackExampleBytes =
+    "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+    "<Aicraft_Parameters>\r\n"
+    "<Unique_ID>38</Unique_ID>\r\n"
+    "<RF_Power>127</RF_Power>\r\n"
+    "<Startup_Volume>4</Startup_Volume>\r\n"
+    "</Aicraft_Parameters>";
+static_assert(kAircraftPackExampleBytes.size() == 175);
+inline const QByteArray kAircraftPackExample(kAircraftPackExampleBytes.data(),
+                                             qsizetype(kAircraftPackExampleBytes.size()));
 
 // The elements and values of the bodypack example, in its order.
 inline const QList<std::pair<QByteArray, QByteArray>> kBodypackExampleValues{
