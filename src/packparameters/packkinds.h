@@ -141,14 +141,17 @@ constexpr bool rowsAtTheirPositions()
     return true;
 }
 // Each setting of a kind has its row and stands once in the kind's order; a
-// file carries only settings of its kind, each once, and only those with an
-// element.
+// file carries exactly the kind's settings that have an element, each once.
 constexpr bool kindsConsistent()
 {
     for (const PackKindInfo &kind : kPackKinds) {
-        for (std::size_t i = 0; i < kind.settings.size(); ++i) {
-            if (std::size_t(kind.settings[i]) >= kSettings.size()
-                || std::count(kind.settings.begin(), kind.settings.end(), kind.settings[i]) != 1)
+        for (const Setting setting : kind.settings) {
+            if (std::size_t(setting) >= kSettings.size()
+                || std::count(kind.settings.begin(), kind.settings.end(), setting) != 1)
+                return false;
+            const bool inFiles =
+                std::find(kind.fileSettings.begin(), kind.fileSettings.end(), setting) != kind.fileSettings.end();
+            if (inFiles == settingInfo(setting).fileElement.empty())
                 return false;
         }
         for (const Setting setting : kind.fileSettings)
@@ -159,7 +162,8 @@ constexpr bool kindsConsistent()
     return true;
 }
 static_assert(rowsAtTheirPositions(), "kSettings and kPackKinds are indexed by their enums");
-static_assert(kindsConsistent(), "a kind lists a setting without a row, twice, or in a file without an element");
+static_assert(kindsConsistent(), "a kind's setting lacks its row, stands twice, or its file element and file order "
+                                 "disagree");
 } // namespace KindTableCheck
 
 // Parameters that every unit reports and nobody edits, and the command that
