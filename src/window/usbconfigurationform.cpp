@@ -94,14 +94,22 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
     return control;
 }
 
+// A row's field: every field ends at the same right edge, and 18 below its
+// caption's top.
+template <typename Control>
+Control *rowField(QWidget *parent, const SettingRow &row, const FormScale &scale, int width, int height)
+{
+    constexpr int rightEdge = 253;
+    return placed(new Control(parent), row.field, scale,
+                  {rightEdge - width, TabGeometry::fieldTop(row.line, height), width, height}, row.fieldTab);
+}
+
 // The field of a counted setting, with the setting's range; a setting shown
 // negated runs from minus its maximum to 0.
 QSpinBox *numericField(QWidget *parent, const SettingRow &row, const FormScale &scale)
 {
+    QSpinBox *control = rowField<QSpinBox>(parent, row, scale, 100, 20);
     const SettingInfo &info = settingInfo(row.setting);
-    constexpr int height = 20;
-    QSpinBox *control = placed(new QSpinBox(parent), row.field, scale,
-                               {153, TabGeometry::fieldTop(row.line, height), 100, height}, row.fieldTab);
     if (info.shownNegated)
         control->setRange(-info.maximum, -info.minimum);
     else
@@ -110,19 +118,16 @@ QSpinBox *numericField(QWidget *parent, const SettingRow &row, const FormScale &
     return control;
 }
 
-// The field of a setting chosen from a list: no entry chosen at first, all
-// entries shown when open. It ends where the numeric fields end and starts
-// further left, and has the window's colour.
+// The field of a setting chosen from a list: wider than a numeric field, no
+// entry chosen at first, all entries shown when open, in the window's colour.
 QComboBox *choiceField(QWidget *parent, const SettingRow &row, const FormScale &scale)
 {
-    const SettingInfo &info = settingInfo(row.setting);
-    constexpr int height = 21;
-    QComboBox *control = placed(new QComboBox(parent), row.field, scale,
-                                {127, TabGeometry::fieldTop(row.line, height), 126, height}, row.fieldTab);
-    for (const SettingChoice &choice : info.choices)
+    QComboBox *control = rowField<QComboBox>(parent, row, scale, 126, 21);
+    const std::span<const SettingChoice> choices = settingInfo(row.setting).choices;
+    for (const SettingChoice &choice : choices)
         control->addItem(qText(choice.caption));
     control->setCurrentIndex(-1);
-    control->setMaxVisibleItems(int(info.choices.size()));
+    control->setMaxVisibleItems(int(choices.size()));
     QPalette windowColoured = control->palette();
     windowColoured.setColor(QPalette::Button, windowColoured.color(QPalette::Base));
     control->setPalette(windowColoured);
