@@ -6,13 +6,8 @@
 
 std::optional<PackKind> kindOfUnit(std::uint16_t device, CliFailure &failure)
 {
-    const QString productId = CParameter(device).GetProductID(failure.record);
-    if (failure.failed())
-        return std::nullopt;
-    const auto kind = packKindReadAs(productId.toStdString());
-    if (!kind)
-        failure.fail(PackMessages::wrongDevice);
-    return kind;
+    CParameter param(device);
+    return unitKind(param, failure.record);
 }
 
 std::optional<UnitReading> readUnit(std::uint16_t device, std::optional<PackKind> kind, CliFailure &failure)

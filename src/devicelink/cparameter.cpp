@@ -50,14 +50,6 @@ CParameter::CParameter(std::uint16_t device_index)
 {
 }
 
-std::uint8_t CParameter::calc_crc(const std::uint8_t *buff, std::uint16_t length)
-{
-    std::uint8_t sum = 0;
-    for (std::uint16_t i = 0; i < length; ++i)
-        sum = std::uint8_t(sum + buff[i]);
-    return sum;
-}
-
 ReplyValue CParameter::read(std::uint8_t par_number, Errortype &error)
 {
     Frame frame{};
@@ -65,7 +57,7 @@ ReplyValue CParameter::read(std::uint8_t par_number, Errortype &error)
     frame[1] = kReadOperation;
     frame[2] = par_number;
     frame[3] = 0;
-    frame[4] = calc_crc(frame.data(), 4);
+    frame[4] = requestChecksum(std::span(frame).first(4));
     return par_send(frame.data(), 5, error);
 }
 
@@ -101,9 +93,7 @@ std::optional<std::uint16_t> CParameter::build_frame(Frame &frame, std::uint8_t 
             return std::nullopt;
         frame[3 + i] = *byte;
     }
-    // The units check a write or command frame over its first n + 1 bytes only,
-    // not over all the bytes before the checksum; it has to stay that way.
-    frame[3 + n] = calc_crc(frame.data(), std::uint16_t(n + 1));
+    frame[3 + n] = requestChecksum(std::span(frame).first(3 + n));
     return std::uint16_t(n + 4);
 }
 

@@ -42,8 +42,6 @@ public:
     QString GetProductID(Errortype &error);
 
 private:
-    static std::uint8_t calc_crc(const std::uint8_t *buff, std::uint16_t length);
-
     using Frame = std::array<std::uint8_t, kFrameBufferSize>;
 
     // Builds a write or command frame; std::nullopt when `data` is no dotted

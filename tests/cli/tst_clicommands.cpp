@@ -16,7 +16,7 @@ namespace {
 const QString kBackupLine = u"Backup: "_s;
 
 // The settings' parameter numbers of a bodypack, in its read order.
-const QList<std::uint8_t> kBodypackSettingParameters{52, 55, 58, 56, 57, 64};
+const QList<int> kBodypackSettingParameters = FrameOrder::bodypackSettings + FrameOrder::ptt;
 
 // A backup of the demo bodypack as the first version of backups saved it, with
 // no "format".
@@ -356,8 +356,8 @@ private slots:
     {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QList<int>>("written");
-        QTest::newRow("newer unit") << u"1.0.5"_s << QList<int>{52, 55, 58, 56, 57, 64, 70};
-        QTest::newRow("older unit") << u"1.0.0"_s << QList<int>{52, 55, 58, 56, 57, 70};
+        QTest::newRow("newer unit") << u"1.0.5"_s << FrameOrder::bodypackWrite;
+        QTest::newRow("older unit") << u"1.0.0"_s << FrameOrder::bodypackWriteWithoutPtt;
     }
 
     void restoreGivesThePttSelectionOnlyToUnitsThatHaveIt()

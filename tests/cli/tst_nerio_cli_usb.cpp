@@ -31,11 +31,10 @@ QByteArray readFrame(std::uint8_t number)
 // The frames of a whole-set read, in the kind's order.
 QList<QByteArray> wholeSetRead(PackKind kind)
 {
-    const QList<std::uint8_t> order = kind == PackKind::Bodypack ? QList<std::uint8_t>{52, 55, 58, 56, 57, 50, 61, 60, 64}
-                                                                 : QList<std::uint8_t>{52, 55, 58, 50, 61, 60};
+    const QList<int> &order = kind == PackKind::Bodypack ? FrameOrder::bodypackRead : FrameOrder::aircraftPackRead;
     QList<QByteArray> frames;
-    for (const std::uint8_t number : order)
-        frames.append(readFrame(number));
+    for (const int number : order)
+        frames.append(readFrame(std::uint8_t(number)));
     return frames;
 }
 
@@ -69,7 +68,7 @@ QJsonObject backupWithoutTime(const QString &path)
 }
 
 // The settings' parameter numbers of a bodypack.
-const QList<std::uint8_t> kBodypackSettingParameters{52, 55, 58, 56, 57, 64};
+const QList<int> kBodypackSettingParameters = FrameOrder::bodypackSettings + FrameOrder::ptt;
 
 } // namespace
 
