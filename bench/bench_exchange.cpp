@@ -12,7 +12,7 @@
 // polls ready.
 
 #include "countingbridge.h"
-#include "devicelink/simulated/simulatedbridge.h"
+#include "simulation/simulatedbridge.h"
 #include "devicelink/usb/libusbbridge.h"
 #include "packparameters/bodypackparameters.h"
 #include "benchenvironment.h"

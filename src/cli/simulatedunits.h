@@ -14,7 +14,7 @@
 // empty text attaches no unit. Each unit starts with its kind's demo settings.
 
 #include "clifailure.h"
-#include "devicelink/simulated/simulatedbridge.h"
+#include "simulation/simulatedbridge.h"
 
 #include <QString>
 

@@ -7,6 +7,8 @@
 //
 // Plain C++ without Qt, so that code that cannot link Qt can use it too.
 
+#include "devicelink/usb/unitusbids.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -104,12 +106,21 @@ inline constexpr std::array kAircraftPackSettings{Setting::Id, Setting::RfPower,
 // Indexed by PackKind. An aircraft pack's read also takes its product ID in
 // capitals; no write does.
 inline constexpr std::array kPackKinds{
-    PackKindInfo{PackKind::Bodypack, "bodypack", "bodypack", "Nerio Bodypack", 0xEAB0, ProductIdMatch::Exact,
-                 ProductIdMatch::Exact, "bpack", "Body_Parameters", kBodypackSettings, kBodypackFileSettings},
-    PackKindInfo{PackKind::AircraftPack, "aircraft", "aircraft pack", "Nerio Aircraft Pack", 0xEAB1,
-                 ProductIdMatch::AnyCase, ProductIdMatch::Exact, "apack", "Aicraft_Parameters",
-                 kAircraftPackSettings, kAircraftPackSettings},
+    PackKindInfo{PackKind::Bodypack, "bodypack", "bodypack", UnitUsb::bodypack.name, UnitUsb::bodypack.productId,
+                 ProductIdMatch::Exact, ProductIdMatch::Exact, "bpack", "Body_Parameters", kBodypackSettings,
+                 kBodypackFileSettings},
+    PackKindInfo{PackKind::AircraftPack, "aircraft", "aircraft pack", UnitUsb::aircraftPack.name,
+                 UnitUsb::aircraftPack.productId, ProductIdMatch::AnyCase, ProductIdMatch::Exact, "apack",
+                 "Aicraft_Parameters", kAircraftPackSettings, kAircraftPackSettings},
 };
+// The USB backend lists exactly the unit types on the USB: one for each kind.
+static_assert(UnitUsb::unitTypes.size() == kPackKinds.size()
+                  && std::ranges::all_of(kPackKinds,
+                                         [](const PackKindInfo &kind) {
+                                             const auto type = UnitUsb::unitTypeOf(kind.productId);
+                                             return type && type->name == kind.unitName;
+                                         }),
+              "each kind needs its own unit type on the USB");
 
 constexpr const PackKindInfo &packKind(PackKind kind)
 {
@@ -182,8 +193,6 @@ inline constexpr std::string_view softwareVersion = "Software Version:";
 inline constexpr std::string_view batteryVoltage = "Battery Voltage:";
 inline constexpr std::string_view rssi = "RSSI:";
 } // namespace InfoCaptions
-
-inline constexpr std::uint16_t kUnitVendorId = 0x10C4;
 
 std::optional<PackKind> packKindNamed(std::string_view name);
 std::optional<PackKind> packKindOfUsbProductId(std::uint16_t productId);

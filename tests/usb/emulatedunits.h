@@ -19,7 +19,7 @@
 // (bridgerequests.h); it drops a frame outside them unanswered, and "flush"
 // drops the reply it still holds.
 
-#include "devicelink/simulated/simulatedunit.h"
+#include "simulation/simulatedunit.h"
 #include "devicelink/usb/bridgerequests.h"
 #include "devicelink/usb/unitusbids.h"
 #include "support/testsupport.h"

@@ -1,6 +1,5 @@
 #include "libusbbridge.h"
 
-#include "packparameters/packkinds.h"
 #include "unitusbids.h"
 #include "usbunitlink.h"
 
@@ -22,7 +21,7 @@ constexpr std::size_t kMaxText = kProductStringSize - 1;
 
 bool isUnit(const libusb_device_descriptor &descriptor)
 {
-    return descriptor.idVendor == kUnitVendorId && packKindOfUsbProductId(descriptor.idProduct).has_value();
+    return descriptor.idVendor == kUnitVendorId && UnitUsb::unitTypeOf(descriptor.idProduct).has_value();
 }
 
 std::optional<UsbLocation> locationOf(libusb_device *device)
@@ -38,7 +37,7 @@ std::optional<UsbLocation> locationOf(libusb_device *device)
 // product string.
 std::string unitName(std::uint16_t productId)
 {
-    return std::string(packKind(*packKindOfUsbProductId(productId)).unitName);
+    return std::string(UnitUsb::unitTypeOf(productId)->name);
 }
 
 std::string accessDeniedText(std::uint16_t productId)
