@@ -88,6 +88,7 @@ std::optional<QString> simulatedUnitListFromEnvironment()
 
 std::shared_ptr<SimulatedBridge> simulatedUnits(const std::optional<QString> &unitList, Errortype &error)
 {
+    // Unset, the demo's units: a bodypack and an aircraft pack.
     const QString list = unitList.value_or(QStringLiteral("bodypack,aircraft"));
     auto bridge = std::make_shared<SimulatedBridge>();
     if (list.isEmpty())
