@@ -3,6 +3,7 @@
 
 #include "usbconfigurationform.h"
 
+#include "clampingspinbox.h"
 #include "filedialogfilter.h"
 #include "formlayout.h"
 #include "packparameters/tabletext.h"
@@ -108,7 +109,7 @@ Control *rowField(QWidget *parent, const SettingRow &row, const FormScale &scale
 // negated runs from minus its maximum to 0.
 QSpinBox *numericField(QWidget *parent, const SettingRow &row, const FormScale &scale)
 {
-    QSpinBox *control = rowField<QSpinBox>(parent, row, scale, 100, 20);
+    QSpinBox *control = rowField<ClampingSpinBox>(parent, row, scale, 100, 20);
     const SettingInfo &info = settingInfo(row.setting);
     if (info.shownNegated)
         control->setRange(-info.maximum, -info.minimum);
@@ -175,7 +176,7 @@ QFileDialog &USBConfigurationForm::fileDialog(const FileDialogSlot &slot)
     // A name typed without extension gets the filter's, so that the file shows
     // up in the open dialog's filter later.
     dialog->setDefaultSuffix(defaultSuffix(slot.filter));
-    dialog->resize(FormScale(fontMetrics()).size(kFileDialogSize.width(), kFileDialogSize.height()));
+    dialog->resize(fittedToScreen(*this, FormScale(fontMetrics()).size(kFileDialogSize.width(), kFileDialogSize.height())));
     *slot.dialog = dialog;
     return *dialog;
 }
@@ -273,6 +274,16 @@ void USBConfigurationForm::InitializeComponent()
     setMaximumSize(scale.size(kLargestClientSize.width(), kLargestClientSize.height()));
     chainFocusByTabIndex(this);
     bUSBCombobox->setFocus();
+
+    // Values the user changes are no longer those read from a unit.
+    for (const PackTab &tab : m_tabs)
+        for (QWidget *field : tab.fields) {
+            auto &source = m_shownValuesFrom[std::size_t(tab.kind)];
+            if (auto *number = qobject_cast<QSpinBox *>(field))
+                connect(number, &QSpinBox::valueChanged, this, [&source] { source.reset(); });
+            else if (auto *list = qobject_cast<QComboBox *>(field))
+                connect(list, &QComboBox::currentIndexChanged, this, [&source] { source.reset(); });
+        }
 
     connect(bSearchUSBButton, &QPushButton::clicked, this, &USBConfigurationForm::bSearchUSBButton_Click);
     connect(bReadButton, &QPushButton::clicked, this, &USBConfigurationForm::bReadButton_Click);

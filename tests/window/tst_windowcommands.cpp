@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -72,6 +73,32 @@ void emptyWithKeys(QSpinBox *field, int value)
     field->setFocus();
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
+}
+
+// The frames that write or command, without those of the read before a write.
+QList<QByteArray> writeFrames(const QList<QByteArray> &frames)
+{
+    QList<QByteArray> written;
+    for (const QByteArray &frame : frames)
+        if (frame.size() > 1 && (frame[1] == 'W' || frame[1] == 'C'))
+            written.append(frame);
+    return written;
+}
+
+// A box's text without the line that names the backup of a write.
+QString withoutBackupLine(const QString &text)
+{
+    static const QRegularExpression backupLine(u"\nBackup: [^\n]*"_s);
+    return QString(text).remove(backupLine);
+}
+
+// The texts of the boxes shown so far, without their backup lines.
+QStringList shownTexts(const WindowFixture &fixture)
+{
+    QStringList shown;
+    for (const ScriptedDialogs::Message &message : fixture.dialogs->messages)
+        shown.append(withoutBackupLine(message.text));
+    return shown;
 }
 
 QStringList infoLabels(const WindowFixture &fixture, int tab)
@@ -395,19 +422,19 @@ void WindowCommandsTest::writeBodypack()
     fixture.control<QLabel>("bv_SVlabel1")->setText(version);
     click(fixture, "bWritebutton");
 
-    QCOMPARE(parameterNumbers(unit->receivedFrames()), numbers);
+    const QList<QByteArray> frames = writeFrames(unit->receivedFrames());
+    QCOMPARE(parameterNumbers(frames), numbers);
     if (!numbers.isEmpty()) {
         // Write frames are summed over their first n + 1 bytes, as the units expect.
         const QMap<int, QByteArray> expected{
             {52, bytes({4, 87, 52, 12, 34, 143})}, {55, bytes({3, 87, 55, 90, 90})}, {58, bytes({3, 87, 58, 6, 90})},
             {56, bytes({3, 87, 56, 7, 90})},       {57, bytes({3, 87, 57, 10, 90})}, {64, bytes({3, 87, 64, ptt, 90})},
             {70, bytes({3, 67, 70, 1, 70})}};
-        for (const QByteArray &frame : unit->receivedFrames())
+        for (const QByteArray &frame : frames)
             if (expected.contains(frame[2]))
                 QCOMPARE(frame, expected[frame[2]]);
     }
-    QCOMPARE(fixture.dialogs->messages.size(), 1);
-    QCOMPARE(fixture.dialogs->messages.first().text, message);
+    QCOMPARE(shownTexts(fixture), QStringList{message});
     QCOMPARE(fixture.dialogs->messages.first().icon,
              message == Expected::written ? QMessageBox::Information : QMessageBox::Critical);
 }
@@ -423,10 +450,10 @@ void WindowCommandsTest::writeAircraftPack()
     setValues(fixture, kAircraftPackFields, {42, 100, 3});
     click(fixture, "bWritebutton");
 
-    QCOMPARE(unit->receivedFrames(), (QList<QByteArray>{bytes({4, 87, 52, 0, 42, 143}), bytes({3, 87, 55, 100, 90}),
-                                                        bytes({3, 87, 58, 3, 90}), bytes({3, 67, 70, 1, 70})}));
-    QCOMPARE(fixture.dialogs->messages.size(), 1);
-    QCOMPARE(fixture.dialogs->messages.first().text, Expected::written);
+    QCOMPARE(writeFrames(unit->receivedFrames()),
+             (QList<QByteArray>{bytes({4, 87, 52, 0, 42, 143}), bytes({3, 87, 55, 100, 90}), bytes({3, 87, 58, 3, 90}),
+                                bytes({3, 67, 70, 1, 70})}));
+    QCOMPARE(shownTexts(fixture), QStringList{Expected::written});
 }
 
 void WindowCommandsTest::writeFailure_data()
@@ -663,10 +690,7 @@ void WindowCommandsTest::keys()
     QTest::keyClick(focused, Qt::Key(key), modifiers);
 
     QCOMPARE(fixture.dialogs->fileDialogsShown, fileDialogs);
-    QStringList shown;
-    for (const ScriptedDialogs::Message &message : fixture.dialogs->messages)
-        shown.append(message.text);
-    QCOMPARE(shown, messages);
+    QCOMPARE(shownTexts(fixture), messages);
     for (auto *combo : fixture.window->findChildren<QComboBox *>())
         QVERIFY2(!combo->view()->isVisible(), "the key opened a drop-down list");
 }
@@ -709,10 +733,7 @@ void WindowCommandsTest::functionKeyInAnOpenList()
 
     QVERIFY(!dropDown->view()->isVisible());
     QCOMPARE(fixture.dialogs->fileDialogsShown, fileDialogs);
-    QStringList shown;
-    for (const ScriptedDialogs::Message &message : fixture.dialogs->messages)
-        shown.append(message.text);
-    QCOMPARE(shown, messages);
+    QCOMPARE(shownTexts(fixture), messages);
 }
 
 void WindowCommandsTest::emptyFieldRule_data()
@@ -783,10 +804,10 @@ void WindowCommandsTest::functionKeyWritesTheEmptiedIdAsShown()
 
     QCOMPARE(field->text(), u"1234"_s);
     QVERIFY(field->hasFocus());
-    QVERIFY(!unit->receivedFrames().isEmpty());
-    QCOMPARE(unit->receivedFrames().first(), bytes({4, 87, 52, 12, 34, 143}));
-    QCOMPARE(fixture.dialogs->messages.size(), 1);
-    QCOMPARE(fixture.dialogs->messages.first().text, Expected::written);
+    const QList<QByteArray> frames = writeFrames(unit->receivedFrames());
+    QVERIFY(!frames.isEmpty());
+    QCOMPARE(frames.first(), bytes({4, 87, 52, 12, 34, 143}));
+    QCOMPARE(shownTexts(fixture), QStringList{Expected::written});
 }
 
 void WindowCommandsTest::waitCursorWhileTalkingToUnits()
