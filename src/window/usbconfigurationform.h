@@ -144,8 +144,9 @@ private:
     // Reads the selected unit as a unit of `kind` and saves it as a backup;
     // its path, or std::nullopt with the failure recorded.
     std::optional<QString> backUpSelectedUnit(PackKind kind, Errortype &error);
-    // Places the window on its screen: centred, but with its title bar and
-    // left edge within the available area when it is larger than that.
+    // Places the window on its screen: centred, or at the top-left of the
+    // available area when it is larger than that, so that its title bar and
+    // buttons can be reached.
     void placeOnScreen();
     bool isEmptyFieldRuleField(const QObject *object) const;
 

@@ -84,9 +84,11 @@ void USBConfigurationForm::placeOnScreen()
         frame.setTop(2 * QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont)).height());
     const QRect available = shownOn->availableGeometry();
     const QSize framed = size().grownBy(frame);
-    const QPoint centred = available.center() - QRect(QPoint(), framed).center();
     // move() places the frame's top-left corner.
-    move(std::max(centred.x(), available.left()), std::max(centred.y(), available.top()));
+    if (framed.width() > available.width() || framed.height() > available.height())
+        move(available.topLeft());
+    else
+        move(available.center() - QRect(QPoint(), framed).center());
 }
 
 bool USBConfigurationForm::eventFilter(QObject *watched, QEvent *event)
