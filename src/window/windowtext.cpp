@@ -55,7 +55,10 @@ QString WindowText::commandToolTip(const QString &help, QKeyCombination key)
 
 QString WindowText::confirmWrite(const QString &readFrom, int id, const QString &writeTo)
 {
-    return QStringLiteral("The values shown were read from %1, ID %2.\nWrite them to %3?").arg(readFrom).arg(id).arg(writeTo);
+    return QStringLiteral("The values shown were read from\n%1, ID %2.\n\nWrite them to %3?")
+        .arg(readFrom)
+        .arg(id)
+        .arg(writeTo);
 }
 
 QString WindowText::unitText(std::uint16_t device, const QString &description)

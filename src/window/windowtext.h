@@ -39,7 +39,7 @@ QString commandToolTip(const QString &help, QKeyCombination key);
 
 // The question before a write of values that were read from another unit.
 inline const QString confirmWriteTitle = QStringLiteral("Confirm Write");
-// "The values shown were read from device 0 (Demo Bodypack), ID 1234.\nWrite them to device 1 (Demo Bodypack)?"
+// "The values shown were read from\ndevice 0 (Demo Bodypack), ID 1234.\n\nWrite them to device 1 (Demo Bodypack)?"
 QString confirmWrite(const QString &readFrom, int id, const QString &writeTo);
 // A unit as the write's question names it: "device 1 (Demo Bodypack)".
 QString unitText(std::uint16_t device, const QString &description);

@@ -978,7 +978,7 @@ void WindowCommandsTest::confirmWriteToAnotherUnit()
         const ScriptedDialogs::Message &question = fixture.dialogs->questions.first();
         QCOMPARE(question.owner, fixture.window.get());
         QCOMPARE(question.title, u"Confirm Write"_s);
-        QCOMPARE(question.text, u"The values shown were read from device 0 (Demo Bodypack), ID 1234.\n"
+        QCOMPARE(question.text, u"The values shown were read from\ndevice 0 (Demo Bodypack), ID 1234.\n\n"
                                 u"Write them to device 1 (Demo Bodypack)?"_s);
     }
     // No ends the command: nothing is read, backed up or written, and no box follows.
