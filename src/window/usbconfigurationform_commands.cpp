@@ -16,15 +16,15 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QFontDatabase>
 #include <QScreen>
-#include <QWindow>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
