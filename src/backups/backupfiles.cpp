@@ -45,7 +45,8 @@ std::optional<QString> claimName(const QString &folder, const QString &stem, Err
     if (error.status)
         return std::nullopt;
     for (int number = 1; number <= kMostNamesPerSecond; ++number) {
-        const QString name = number == 1 ? stem + QStringLiteral(".json") : QStringLiteral("%1-%2.json").arg(stem).arg(number);
+        const QString name =
+            number == 1 ? stem + QStringLiteral(".json") : QStringLiteral("%1-%2.json").arg(stem).arg(number);
         QFile file(QDir(folder).filePath(name));
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return file.fileName();

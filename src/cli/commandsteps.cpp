@@ -17,7 +17,8 @@ BeforeWrite backupBeforeWrite(const CliRequest &request, Console &console, QStri
     return [&request, &console, &path](const UnitReading &asRead, CliFailure &failure) {
         const auto saved = saveBackup(backupFolder(), asRead, QDateTime::currentDateTimeUtc(), failure.record);
         if (!saved) {
-            failure.record.message += QStringLiteral(" Nothing was written to the unit; --no-backup skips the backup.");
+            failure.record.message +=
+                QStringLiteral(" Nothing was written to the unit; --no-backup skips the backup.");
             return;
         }
         path = *saved;

@@ -176,7 +176,8 @@ QFileDialog &USBConfigurationForm::fileDialog(const FileDialogSlot &slot)
     // A name typed without extension gets the filter's, so that the file shows
     // up in the open dialog's filter later.
     dialog->setDefaultSuffix(defaultSuffix(slot.filter));
-    dialog->resize(fittedToScreen(*this, FormScale(fontMetrics()).size(kFileDialogSize.width(), kFileDialogSize.height())));
+    const QSize wanted = FormScale(fontMetrics()).size(kFileDialogSize.width(), kFileDialogSize.height());
+    dialog->resize(fittedToScreen(*this, wanted));
     *slot.dialog = dialog;
     return *dialog;
 }
