@@ -978,8 +978,11 @@ void WindowCommandsTest::confirmWriteToAnotherUnit()
         const ScriptedDialogs::Message &question = fixture.dialogs->questions.first();
         QCOMPARE(question.owner, fixture.window.get());
         QCOMPARE(question.title, u"Confirm Write"_s);
-        QCOMPARE(question.text, u"The values shown were read from\ndevice 0 (Demo Bodypack), ID 1234.\n\n"
-                                u"Write them to device 1 (Demo Bodypack)?"_s);
+        // Each unit as the device list shows it.
+        const auto *devices = fixture.control<QComboBox>("bUSBCombobox");
+        const QString expected = u"The values shown were read from\ndevice 0 (%1), ID 1234.\n\n"
+                                 u"Write them to device 1 (%2)?"_s.arg(devices->itemText(0), devices->itemText(1));
+        QCOMPARE(question.text, expected);
     }
     // No ends the command: nothing is read, backed up or written, and no box follows.
     QCOMPARE(!writeFrames(units[writeTo]->receivedFrames()).isEmpty(), written);
