@@ -10,14 +10,7 @@ cd "$(dirname "$0")/.."
 
 if [ "${1:-}" = "--inside-xvfb" ]; then
     demo="$2/src/window/nerio-config-demo"
-    wait_for_window() {
-        for _ in $(seq 200); do
-            xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep . && return 0
-            sleep 0.1
-        done
-        echo "No window titled $1 showed up" >&2
-        return 1
-    }
+    source scripts/xwindows.sh
     # The frame around the client area, from the window manager's extents.
     report() {
         local x y w h l r t b

@@ -11,15 +11,7 @@ cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--inside-xvfb" ]; then
     bin="$2"
     out="$3"
-    # Waits up to 20 s for a shown window whose title matches, and prints its id.
-    wait_for_window() {
-        for _ in $(seq 200); do
-            xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep . && return 0
-            sleep 0.1
-        done
-        echo "No window titled $1 showed up" >&2
-        return 1
-    }
+    source scripts/xwindows.sh
     wait_until_gone() {
         while xdotool search --onlyvisible --name "$1" >/dev/null; do sleep 0.1; done
     }
