@@ -5,7 +5,8 @@
 #   package: also the tools that build the Debian package and check it
 #   windows: also the mingw-w64 cross compiler and Wine, for scripts/run-windows-tests.sh
 #   fuzz: also clang and its libFuzzer, for scripts/run-fuzzers.sh
-#   screenshot: also a window manager for scripts/screenshot.sh, so that title bars show
+#   screenshot: also a window manager for scripts/screenshot.sh, so that title bars show, and
+#               the X tools with which scripts/measure-large-text.sh reads the frames
 set -euo pipefail
 
 packages=(
@@ -30,7 +31,7 @@ for group in "$@"; do
         packages+=(clang libclang-rt-14-dev)
         ;;
     screenshot)
-        packages+=(openbox)
+        packages+=(openbox x11-utils)
         ;;
     *)
         echo "usage: $0 [package] [windows] [fuzz] [screenshot]" >&2

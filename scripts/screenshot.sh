@@ -2,7 +2,8 @@
 # Takes the screenshots in docs/ of the real window under Xvfb, with a window
 # manager so that title bars show: nerio-config-demo after a search and a read
 # of each simulated unit with F4 as a user would, its box after a read, and
-# nerio-config finding no unit, then its box for F4.
+# nerio-config finding no unit, then its box for F4; and the question before
+# F5 writes one unit's values to another.
 # Usage: scripts/screenshot.sh [output folder]   (default: docs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,15 +11,7 @@ cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--inside-xvfb" ]; then
     bin="$2"
     out="$3"
-    # Waits up to 20 s for a shown window whose title matches, and prints its id.
-    wait_for_window() {
-        for _ in $(seq 200); do
-            xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep . && return 0
-            sleep 0.1
-        done
-        echo "No window titled $1 showed up" >&2
-        return 1
-    }
+    source scripts/xwindows.sh
     wait_until_gone() {
         while xdotool search --onlyvisible --name "$1" >/dev/null; do sleep 0.1; done
     }
@@ -66,6 +59,15 @@ if [ "${1:-}" = "--inside-xvfb" ]; then
     xdotool key Return
     wait_until_gone '^Information$'
     shoot "$window" window-aircraftpack.png
+
+    # Back to the first unit, the bodypack, and F5 with the aircraft pack's
+    # values: the window asks first; Enter answers No.
+    xdotool key Up
+    xdotool key F5
+    box=$(wait_for_window '^Confirm Write$')
+    shoot "$box" message-box-confirm-write.png
+    xdotool key Return
+    wait_until_gone '^Confirm Write$'
     stop
 
     # No unit is attached to this machine.
@@ -91,4 +93,4 @@ mkdir -p "$out"
 LANG=C.UTF-8 LC_ALL=C.UTF-8 xvfb-run -a -n $((200 + RANDOM % 500)) -s "-screen 0 1024x768x24 -noreset" \
     bash "$0" --inside-xvfb "$(realpath build/default/src/window)" "$(realpath "$out")"
 echo "Saved in $out: window-bodypack.png, window-aircraftpack.png, window-no-unit-found.png," \
-    "message-box-information.png, message-box-communication-error.png"
+    "message-box-information.png, message-box-communication-error.png, message-box-confirm-write.png"

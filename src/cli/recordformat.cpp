@@ -45,14 +45,6 @@ Rows settingRows(const PackSettings &settings, std::span<const Setting> which)
     return rows;
 }
 
-
-void insertSettings(QJsonObject &object, const PackSettings &settings, std::span<const Setting> which)
-{
-    for (const Setting setting : which)
-        if (const auto value = settings.value(setting))
-            object.insert(qText(settingInfo(setting).key), *value);
-}
-
 QString kindText(const ListedUnit &unit)
 {
     if (const auto kind = kindOf(unit))
@@ -111,19 +103,6 @@ QString unitRecordText(const UnitReading &reading)
                    + Rows{{qText(InfoCaptions::softwareVersion), dottedVersionText(reading.sv).value_or(reading.sv)},
                           {qText(InfoCaptions::batteryVoltage), reading.batt_voltage.toString() + QStringLiteral(" V")},
                           {qText(InfoCaptions::rssi), QString::number(reading.rssi)}});
-}
-
-QJsonObject unitRecordJson(const UnitReading &reading)
-{
-    QJsonObject object{{RecordKeys::kind, qText(packKind(reading.kind).name)}};
-    insertSettings(object, reading.settings, packKind(reading.kind).settings);
-    const auto version = dottedVersionText(reading.sv);
-    object.insert(RecordKeys::device, reading.device);
-    object.insert(RecordKeys::sv, reading.sv);
-    object.insert(RecordKeys::version, version ? QJsonValue(*version) : QJsonValue(QJsonValue::Null));
-    object.insert(RecordKeys::battVoltage, reading.batt_voltage.toString());
-    object.insert(RecordKeys::rssi, reading.rssi);
-    return object;
 }
 
 QString fileSettingsText(PackKind kind, const PackSettings &settings)
