@@ -59,10 +59,17 @@ if [ "${1:-}" = "--inside-xvfb" ]; then
     xdotool key Return
     wait_until_gone '^Information$'
     shoot "$window" window-aircraftpack.png
+    stop
 
-    # Back to the first unit, the bodypack, and F5 with the aircraft pack's
-    # values: the window asks first; Enter answers No.
-    xdotool key Up
+    # Two bodypacks, told apart by their serials: read the first, choose the
+    # second and press F5; the window asks first, and Enter answers No.
+    NERIO_SIMULATED_UNITS=bodypack,bodypack start "$bin/nerio-config-demo"
+    xdotool key Tab space
+    xdotool key F4
+    wait_for_window '^Information$' >/dev/null
+    xdotool key Return
+    wait_until_gone '^Information$'
+    xdotool key shift+Tab Down
     xdotool key F5
     box=$(wait_for_window '^Confirm Write$')
     shoot "$box" message-box-confirm-write.png

@@ -63,7 +63,7 @@ QString WindowText::confirmWrite(const QString &readFrom, int id, const QString 
 
 QString WindowText::unitText(std::uint16_t device, const QString &description)
 {
-    return QStringLiteral("device %1 (%2)").arg(device).arg(description);
+    return QStringLiteral("%1 on device %2").arg(description).arg(device);
 }
 
 QString WindowText::backupLine(const QString &path)

@@ -39,9 +39,9 @@ QString commandToolTip(const QString &help, QKeyCombination key);
 
 // The question before a write of values that were read from another unit.
 inline const QString confirmWriteTitle = QStringLiteral("Confirm Write");
-// "The values shown were read from\ndevice 0 (Demo Bodypack), ID 1234.\n\nWrite them to device 1 (Demo Bodypack)?"
+// "The values shown were read from\nDemo Bodypack (serial 0042) on device 0, ID 1234.\n\nWrite them to Demo Bodypack (serial 0043) on device 1?"
 QString confirmWrite(const QString &readFrom, int id, const QString &writeTo);
-// A unit as the write's question names it: "device 1 (Demo Bodypack)".
+// A unit as the write's question names it: "Demo Bodypack on device 1".
 QString unitText(std::uint16_t device, const QString &description);
 
 // After a backup that could not be saved (whose message says why and where).

@@ -983,8 +983,8 @@ void WindowCommandsTest::confirmWriteToAnotherUnit()
         QCOMPARE(question.title, u"Confirm Write"_s);
         // Each unit as the device list shows it.
         const auto *devices = fixture.control<QComboBox>("bUSBCombobox");
-        const QString expected = u"The values shown were read from\ndevice 0 (%1), ID 1234.\n\n"
-                                 u"Write them to device 1 (%2)?"_s.arg(devices->itemText(0), devices->itemText(1));
+        const QString expected = u"The values shown were read from\n%1 on device 0, ID 1234.\n\n"
+                                 u"Write them to %2 on device 1?"_s.arg(devices->itemText(0), devices->itemText(1));
         QCOMPARE(question.text, expected);
     }
     // No ends the command: nothing is read, backed up or written, and no box follows.
