@@ -9,12 +9,15 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
-#include <cerrno>
 #include <cmath>
+#include <limits>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <limits>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -66,6 +69,7 @@ QString claimName(const QDir &folder, const QString &stem, QString &reason)
     return {};
 }
 
+#ifdef Q_OS_UNIX
 bool syncFolder(const QString &folder, QString &reason)
 {
     const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -76,6 +80,14 @@ bool syncFolder(const QString &folder, QString &reason)
         ::close(descriptor);
     return synced;
 }
+#else
+// Windows has no handle to sync a folder by: there the folder's entry of the
+// new file is the file system's own concern once the file itself is written.
+bool syncFolder(const QString &, QString &)
+{
+    return true;
+}
+#endif
 
 // A whole number that fits an int; std::nullopt for anything else.
 std::optional<int> wholeNumber(const QJsonValue &value)
