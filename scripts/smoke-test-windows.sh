@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# Builds the Windows installer (scripts/build-windows-installer.sh) and tries
+# it under Wine in a fresh Wine prefix: a silent install, the DLL check, the
+# installed nerio-cli on simulated units and through the bridge backend on the
+# test's stub library, the installed demo window under Xvfb (screenshot in
+# build/windows-smoke/), and a silent uninstall that leaves nothing behind.
+# Every Wine call has a time limit. Exits 0 only when every step passed.
+# Usage: scripts/smoke-test-windows.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = "--inside-xvfb" ]; then
+    # The demo until its window shows, then a screenshot of it.
+    program=$2
+    screenshot=$3
+    openbox &
+    timeout 120 wine "$program" &
+    window=
+    for _ in $(seq 600); do
+        window=$(xdotool search --onlyvisible --name '^Nerio Configuration 1\.0\.1\.0$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+        sleep 0.2
+    done
+    if [ -z "$window" ]; then
+        echo "No window titled Nerio Configuration 1.0.1.0 showed up within 120 s" >&2
+        exit 1
+    fi
+    echo "Window $window: $(xdotool getwindowname "$window"), $(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')"
+    sleep 2
+    import -frame -window "$window" "$screenshot"
+    echo "Screenshot: $screenshot"
+    wineserver -k
+    exit 0
+fi
+
+bash scripts/install-deps.sh windows screenshot
+bash scripts/build-windows-installer.sh >/dev/null
+installer=$(ls build/windows-installer/nerio-config-*-win64.exe)
+version=$(basename "$installer" | sed 's/^nerio-config-\(.*\)-win64\.exe$/\1/')
+
+out=build/windows-smoke
+rm -rf "$out"
+mkdir -p "$out"
+export WINEPREFIX="$PWD/$out/wine" WINEARCH=win64 WINEDEBUG=-all
+# No Mono or Gecko offer, which waits for an answer; no menu entries on the Linux desktop.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# A console first, as CI has no display; the window comes later under Xvfb.
+unset DISPLAY WAYLAND_DISPLAY
+trap 'timeout 30 wineserver -k 2>/dev/null || true' EXIT
+
+step() { printf '\n== %s\n' "$*"; }
+# Runs a Windows program under Wine for at most 120 s, with Windows' line ends dropped.
+win() {
+    timeout 120 wine "$@" > "$out/output" 2>&1 || { cat "$out/output" | tr -d '\r'; return 1; }
+    tr -d '\r' < "$out/output"
+}
+# Waits until every program in the prefix has ended.
+settle() { timeout 120 wineserver --wait; }
+expect() {
+    grep -q -- "$1" "$out/output" || { echo "FAILED: expected \"$1\"" >&2; exit 1; }
+}
+
+step "A fresh Wine prefix"
+timeout 300 wine wineboot --init >/dev/null 2>&1
+settle
+wine --version
+
+folder="$WINEPREFIX/drive_c/Program Files/Nerio Configuration"
+menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Nerio Configuration"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Nerio Configuration'
+cli='C:\Program Files\Nerio Configuration\nerio-cli.exe'
+
+step "Silent install: $installer /S"
+win "$installer" /S
+settle
+(cd "$folder" && find . -type f -printf '%P\n' | sort) > "$out/installed-files"
+sed 's/^/  /' "$out/installed-files"
+for file in nerio-config.exe nerio-config-demo.exe nerio-cli.exe Uninstall.exe; do
+    grep -qx "$file" "$out/installed-files" || { echo "FAILED: $file was not installed" >&2; exit 1; }
+done
+if grep -qix 'SiUSBXp.dll' "$out/installed-files"; then
+    echo "FAILED: the vendor's SiUSBXp.dll was installed" >&2
+    exit 1
+fi
+echo "Start menu:"
+(cd "$menu" && ls -1 | sed 's/^/  /')
+for link in "Nerio Configuration.lnk" "Nerio Configuration Demo.lnk" "Uninstall.lnk"; do
+    [ -f "$menu/$link" ] || { echo "FAILED: no Start-menu shortcut $link" >&2; exit 1; }
+done
+echo "Installed programs:"
+win reg query "$uninstall_key"
+expect "DisplayName.*Nerio Configuration"
+expect "DisplayVersion.*$version"
+expect "Publisher.*The Nerio Configuration authors"
+expect 'DisplayIcon.*nerio-config\.exe'
+expect 'UninstallString.*Uninstall\.exe'
+
+step "Every imported DLL is installed or Windows' own"
+cmake -DFOLDER="$folder" -Dobjdump=x86_64-w64-mingw32-objdump -P packaging/windows/checkdlls.cmake 2>&1
+
+step "nerio-cli --version"
+win "$cli" --version
+expect "^nerio-cli $version\$"
+step "nerio-cli --simulate list"
+win "$cli" --simulate list
+expect "Demo Bodypack"
+step "nerio-cli --simulate read --device 0"
+win "$cli" --simulate read --device 0
+expect "^Kind: *bodypack"
+
+# The test's stub in place of the vendor's library: the installed program
+# loads it by name and calls its functions by ordinal.
+step "nerio-cli list and read --device 0, with the stub SiUSBXp.dll beside it"
+cp build/windows-cross/tests/windows/SiUSBXp.dll "$folder/"
+export NERIO_STUB_UNITS=aircraft,bodypack
+win "$cli" list
+expect "^0 *aircraft pack"
+expect "^1 *bodypack"
+win "$cli" read --device 0
+expect "^Kind: *aircraft pack"
+unset NERIO_STUB_UNITS
+rm "$folder/SiUSBXp.dll"
+
+# Wine's desktop process keeps the display it started with: end it first.
+step "nerio-config-demo under Xvfb until its window shows"
+timeout 30 wineserver -k || true
+settle
+timeout 180 xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
+    bash "$0" --inside-xvfb 'C:\Program Files\Nerio Configuration\nerio-config-demo.exe' "$PWD/$out/window-wine.png"
+settle
+
+step "Silent uninstall"
+win 'C:\Program Files\Nerio Configuration\Uninstall.exe' /S
+settle
+left=$(cd "$folder" 2>/dev/null && xargs -r -d '\n' ls -d 2>/dev/null < "$PWD/$out/installed-files" || true)
+if [ -n "$left" ]; then
+    echo "FAILED: left after uninstalling:" >&2
+    echo "$left" >&2
+    exit 1
+fi
+[ ! -e "$folder" ] || { echo "FAILED: $folder is still there" >&2; exit 1; }
+[ ! -e "$menu" ] || { echo "FAILED: the Start-menu folder is still there" >&2; exit 1; }
+if timeout 120 wine reg query "$uninstall_key" >/dev/null 2>&1; then
+    echo "FAILED: still in the list of installed programs" >&2
+    exit 1
+fi
+echo "None of the $(wc -l < "$out/installed-files") installed files is left; no shortcut, no entry in the installed programs."
+
+step "Passed"
