@@ -48,10 +48,15 @@ unset DISPLAY WAYLAND_DISPLAY
 trap 'timeout 30 wineserver -k 2>/dev/null || true' EXIT
 
 step() { printf '\n== %s\n' "$*"; }
-# Runs a Windows program under Wine for at most 120 s, with Windows' line ends dropped.
+# Runs a Windows program under Wine for at most 120 s and prints its output,
+# kept for expect without Windows' line ends.
 win() {
-    timeout 120 wine "$@" > "$out/output" 2>&1 || { cat "$out/output" | tr -d '\r'; return 1; }
-    tr -d '\r' < "$out/output"
+    local status=0
+    timeout 120 wine "$@" > "$out/output" 2>&1 || status=$?
+    sed -i 's/\r$//' "$out/output"
+    cat "$out/output"
+    [ $status -eq 0 ] || echo "FAILED: exit status $status" >&2
+    return $status
 }
 # Waits until every program in the prefix has ended.
 settle() { timeout 120 wineserver --wait; }
@@ -63,6 +68,13 @@ step "A fresh Wine prefix"
 timeout 300 wine wineboot --init >/dev/null 2>&1
 settle
 wine --version
+# Windows' dialog font is a name that Wine maps to a Tahoma that Qt does not
+# find, so Qt would fall back to a serif font. The Linux screenshots' DejaVu
+# Sans stands in for it.
+for face in 'MS Shell Dlg' 'MS Shell Dlg 2' 'Segoe UI'; do
+    timeout 120 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+        /v "$face" /d 'DejaVu Sans' /f >/dev/null
+done
 
 folder="$WINEPREFIX/drive_c/Program Files/Nerio Configuration"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Nerio Configuration"

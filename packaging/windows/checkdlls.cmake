@@ -5,10 +5,11 @@
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/peimports.cmake)
 
-# The system DLLs of Windows 10 and 11 that Qt and mingw's runtime import.
+# The system DLLs of Windows 10 and 11 that Qt, mingw's runtime and NSIS's
+# uninstaller import.
 set(windows_dlls
     api-ms-win-core-synch-l1-2-0.dll api-ms-win-core-winrt-l1-1-0.dll
-    api-ms-win-core-winrt-string-l1-1-0.dll advapi32.dll authz.dll comdlg32.dll
+    api-ms-win-core-winrt-string-l1-1-0.dll advapi32.dll authz.dll comctl32.dll comdlg32.dll
     d3d9.dll d3d11.dll dwmapi.dll dwrite.dll dxgi.dll gdi32.dll imm32.dll
     kernel32.dll mpr.dll msvcrt.dll netapi32.dll ole32.dll oleaut32.dll shcore.dll
     shell32.dll shlwapi.dll user32.dll userenv.dll uxtheme.dll version.dll
