@@ -39,8 +39,7 @@ QString optionList(const QList<Setting> &settings)
     QStringList options;
     for (const Setting setting : settings)
         options.append(u"--"_s + Option::of(setting));
-    const QString last = options.takeLast();
-    return options.isEmpty() ? last : options.join(u", "_s) + u" and "_s + last;
+    return wordList(options, u"and");
 }
 
 
@@ -63,7 +62,7 @@ QString settingHelp(const SettingInfo &info)
         QStringList options;
         for (const SettingChoice &choice : info.choices)
             options.append(qText(choice.option));
-        values = options.join(u" or "_s);
+        values = wordList(options);
     }
     QString help = u"write: "_s + qText(info.name) + u", "_s + values;
     if (info.shownNegated)
@@ -120,7 +119,7 @@ QString kindNames()
     QStringList names;
     for (const PackKindInfo &kind : packKinds())
         names.append(qText(kind.name));
-    return names.join(u" or "_s);
+    return wordList(names);
 }
 
 struct Parser
@@ -312,7 +311,7 @@ void choiceOption(const QCommandLineParser &parser, const SettingInfo &info, Pac
             values.set(info.setting, int(position));
     }
     if (!values.value(info.setting))
-        failure = QStringLiteral("--%1 takes %2, not '%3'.").arg(name, known.join(u" or "_s), parser.value(name));
+        failure = QStringLiteral("--%1 takes %2, not '%3'.").arg(name, wordList(known), parser.value(name));
 }
 
 } // namespace

@@ -85,7 +85,7 @@ QString PackMessages::invalidChoice(Setting setting, int value)
     return QStringLiteral("The %1 selection %2 is not valid. Please choose %3.")
         .arg(qText(info.name))
         .arg(value)
-        .arg(choices.join(QStringLiteral(" or ")));
+        .arg(wordList(choices));
 }
 
 QString PackMessages::valueOutOfRange(std::uint8_t par_number, const QString &reply)

@@ -4,7 +4,7 @@
 // what a unit holds, what a parameter file carries, or a whole record's for
 // checking before anything leaves the tool.
 
-#include "kindtext.h"
+#include "tabletext.h"
 #include "packrecords.h"
 
 #include <QString>

@@ -6,12 +6,13 @@
 #include <QApplication>
 #include <QIcon>
 
-int runConfigurationTool(int &argc, char **argv, const BridgeBackendFactory &makeBackend)
+int runConfigurationTool(int &argc, char **argv, const BridgeBackendFactory &makeBackend, ToolEdition edition)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nerio-config"));
     QApplication::setApplicationVersion(WindowText::productVersion());
-    QApplication::setDesktopFileName(QStringLiteral(NERIO_APP_ID));
+    QApplication::setDesktopFileName(edition == ToolEdition::Demo ? QStringLiteral(NERIO_DEMO_APP_ID)
+                                                                  : QStringLiteral(NERIO_APP_ID));
     // The program's icon, as a desktop shows it for the program; the window
     // sets none of its own.
     QIcon icon;

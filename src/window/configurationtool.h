@@ -9,4 +9,8 @@
 // nullptr installs none, and then no unit is listed.
 // Shows the window until it is closed. The command line is left to Qt; the
 // exit code is always 0.
-int runConfigurationTool(int &argc, char **argv, const BridgeBackendFactory &makeBackend);
+// The demo names its own desktop entry, so that desktops keep its windows
+// apart from the tool's.
+enum class ToolEdition { Units, Demo };
+int runConfigurationTool(int &argc, char **argv, const BridgeBackendFactory &makeBackend,
+                         ToolEdition edition = ToolEdition::Units);

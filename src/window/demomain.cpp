@@ -6,5 +6,5 @@
 
 int main(int argc, char **argv)
 {
-    return runConfigurationTool(argc, argv, [] { return SimulatedBridge::withDemoUnits(); });
+    return runConfigurationTool(argc, argv, [] { return SimulatedBridge::withDemoUnits(); }, ToolEdition::Demo);
 }

@@ -1,6 +1,6 @@
 #include "rangeadjustments.h"
 
-#include "packparameters/kindtext.h"
+#include "packparameters/tabletext.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include "filedialogfilter.h"
 #include "formlayout.h"
-#include "packparameters/kindtext.h"
+#include "packparameters/tabletext.h"
 #include "windowtext.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "windowtext.h"
 
-#include "packparameters/kindtext.h"
+#include "packparameters/tabletext.h"
 
 #include <QKeySequence>
 #include <QStringList>
@@ -13,7 +13,7 @@ QString choicesOf(const SettingInfo &info)
     QStringList choices;
     for (const SettingChoice &choice : info.choices)
         choices.append(qText(choice.caption));
-    return choices.join(QStringLiteral(" or "));
+    return wordList(choices);
 }
 
 } // namespace
