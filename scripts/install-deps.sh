@@ -25,7 +25,7 @@ for group in "$@"; do
         packages+=(dpkg-dev file lintian appstream desktop-file-utils man-db bash-completion)
         ;;
     windows)
-        packages+=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools xz-utils wine wine64 fonts-wine nsis openbox)
+        packages+=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools xz-utils wine wine64 fonts-wine nsis)
         ;;
     fuzz)
         packages+=(clang libclang-rt-14-dev)
