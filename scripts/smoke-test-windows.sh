@@ -106,6 +106,27 @@ expect "Publisher.*The Nerio Configuration authors"
 expect 'DisplayIcon.*nerio-config\.exe'
 expect 'UninstallString.*Uninstall\.exe'
 
+step "The installed programs' kind and resources"
+# windres writes a program's resources out as a resource script.
+for program in nerio-config nerio-config-demo nerio-cli; do
+    x86_64-w64-mingw32-windres -J coff -i "$folder/$program.exe" -O rc > "$out/output"
+    # The icon's images: 16 and 32 pixels in 16 colours, 48 and 256 in true colour.
+    expect '"\\020\\020\\020\\000", 1, 4,'
+    expect '"\\040\\040\\020\\000", 1, 4,'
+    expect '"\\060\\060\\000\\000", 1, 32,'
+    expect '"\\000\\000\\000\\000", 1, 32,'
+    expect 'FILEVERSION 1, 0, 1, 0'
+    expect 'VALUE "ProductName", "Nerio Configuration"'
+    expect 'VALUE "ProductVersion", "'"$version"'"'
+    expect 'VALUE "LegalCopyright", "Copyright (c) '
+    expect 'requestedExecutionLevel level=""asInvoker"" uiAccess=""false""'
+    subsystem=$(x86_64-w64-mingw32-objdump -p "$folder/$program.exe" | sed -n 's/^Subsystem.*(\(.*\))$/\1/p')
+    want="Windows GUI"
+    [ "$program" != nerio-cli ] || want="Windows CUI"
+    [ "$subsystem" = "$want" ] || { echo "FAILED: $program.exe is a $subsystem program, not $want" >&2; exit 1; }
+    echo "$program.exe: $subsystem; icon of 16 and 32 pixels in 16 colours, 48 and 256; version $version; asInvoker"
+done
+
 step "Every imported DLL is installed or Windows' own"
 cmake -DFOLDER="$folder" -Dobjdump=x86_64-w64-mingw32-objdump -P packaging/windows/checkdlls.cmake 2>&1
 
