@@ -2,7 +2,8 @@
 # Builds the Windows installer (scripts/build-windows-installer.sh) and tries
 # it under Wine in a fresh Wine prefix: a silent install, the DLL check, the
 # installed nerio-cli on simulated units and through the bridge backend on the
-# test's stub library, the installed demo window under Xvfb (screenshot in
+# test's stub library, the installed demo's window and the installed tool's
+# message box without the vendor's library under Xvfb (screenshots in
 # build/windows-smoke/), and a silent uninstall that leaves nothing behind.
 # Every Wine call has a time limit. Exits 0 only when every step passed.
 # Usage: scripts/smoke-test-windows.sh
@@ -10,24 +11,44 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ "${1:-}" = "--inside-xvfb" ]; then
-    # The demo until its window shows, then a screenshot of it.
-    program=$2
-    screenshot=$3
+    # The installed demo until its window shows; then the installed tool,
+    # without the vendor's library, until its message box says so, and after
+    # OK its window. A screenshot of each into the folder given.
+    folder=$2
+    shots=$3
+    title='^Nerio Configuration 1\.0\.1\.0$'
+    # Waits up to 120 s for a shown window whose title matches, and prints its id.
+    wait_for_window() {
+        for _ in $(seq 600); do
+            xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep . && return 0
+            sleep 0.2
+        done
+        echo "FAILED: no window titled $1 showed up within 120 s" >&2
+        return 1
+    }
+    describe() {
+        echo "$1: \"$(xdotool getwindowname "$2")\", $(xdotool getwindowgeometry "$2" | sed -n 's/.*Geometry: //p')"
+    }
+    shoot() {
+        sleep 2
+        import -frame -window "$1" "$shots/$2"
+        echo "Screenshot: $shots/$2"
+    }
     openbox &
-    timeout 120 wine "$program" &
-    window=
-    for _ in $(seq 600); do
-        window=$(xdotool search --onlyvisible --name '^Nerio Configuration 1\.0\.1\.0$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-        sleep 0.2
-    done
-    if [ -z "$window" ]; then
-        echo "No window titled Nerio Configuration 1.0.1.0 showed up within 120 s" >&2
-        exit 1
-    fi
-    echo "Window $window: $(xdotool getwindowname "$window"), $(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')"
-    sleep 2
-    import -frame -window "$window" "$screenshot"
-    echo "Screenshot: $screenshot"
+    timeout 120 wine "$folder\\nerio-config-demo.exe" & disown
+    window=$(wait_for_window "$title")
+    describe "nerio-config-demo, its window" "$window"
+    shoot "$window" window-wine.png
+    wineserver -k
+    wineserver -w
+
+    timeout 120 wine "$folder\\nerio-config.exe" & disown
+    box=$(wait_for_window '^nerio-config$')
+    describe "nerio-config, its message box" "$box"
+    shoot "$box" no-library-wine.png
+    xdotool windowactivate --sync "$box" key Return
+    window=$(wait_for_window "$title")
+    describe "nerio-config, then its window" "$window"
     wineserver -k
     exit 0
 fi
@@ -154,11 +175,11 @@ unset NERIO_STUB_UNITS
 rm "$folder/SiUSBXp.dll"
 
 # Wine's desktop process keeps the display it started with: end it first.
-step "nerio-config-demo under Xvfb until its window shows"
+step "nerio-config-demo and nerio-config under Xvfb until their windows show"
 timeout 30 wineserver -k || true
 settle
-timeout 180 xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
-    bash "$0" --inside-xvfb 'C:\Program Files\Nerio Configuration\nerio-config-demo.exe' "$PWD/$out/window-wine.png"
+timeout 300 xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
+    bash "$0" --inside-xvfb 'C:\Program Files\Nerio Configuration' "$PWD/$out"
 settle
 
 step "Silent uninstall"
