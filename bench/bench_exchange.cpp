@@ -12,7 +12,7 @@
 // polls ready.
 
 #include "countingbridge.h"
-#include "devicelink/simulated/simulatedbridge.h"
+#include "simulation/simulatedbridge.h"
 #include "devicelink/usb/libusbbridge.h"
 #include "packparameters/bodypackparameters.h"
 #include "benchenvironment.h"
@@ -26,6 +26,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -140,6 +141,9 @@ int main(int argc, char **argv)
         const std::uint64_t usbfsBefore = bodypack->usbfsCalls();
         ok = measure("libusb on umockdev", makeLibusbBridge(), rounds) && ok;
         const double usbfsPerRound = double(bodypack->usbfsCalls() - usbfsBefore) / rounds;
+        const QStringList bridgeLog = bodypack->bridgeLog();
+        const auto frames = std::count_if(bridgeLog.begin(), bridgeLog.end(),
+                                          [](const QString &entry) { return entry.startsWith(u"frame "); });
         const BusCosts alone = busCosts(*bodypack);
         // The same exchanges with the bus full: what each costs more is the
         // emulation's, as the calls stay the same.
@@ -149,6 +153,9 @@ int main(int argc, char **argv)
         const BusCosts among = busCosts(*bodypack);
         out << "usbfs calls that the unit answered for one read and one write: "
             << QString::number(usbfsPerRound, 'f', 0) << Qt::endl;
+        out << "bridge control requests per exchange (open and close): "
+            << QString::number(double(bridgeLog.size() - frames) / double(std::max<qsizetype>(frames, 1)), 'f', 2)
+            << Qt::endl;
         out << "one usbfs call that the emulation answers at once: " << QString::number(alone.usbfsCallUs, 'f', 2)
             << " us alone, " << QString::number(among.usbfsCallUs, 'f', 2) << " us among 20 units" << Qt::endl;
         out << "libusb product ID query, which checks that the unit is still on the bus: "

@@ -27,7 +27,7 @@
 #include "cli/backups.h"
 #include "cli/clirun.h"
 #include "countingbridge.h"
-#include "devicelink/simulated/simulatedbridge.h"
+#include "simulation/simulatedbridge.h"
 #include "devicelink/usb/libusbbridge.h"
 #include "support/fixtures.h"
 #include "benchenvironment.h"

@@ -90,7 +90,9 @@ const QString kDescription = QStringLiteral(
     "  restore BACKUP          Write a backup's settings back to a unit [--device].\n"
     "  diff A B                Compare the settings of two sources, each a parameter\n"
     "                          file, a backup or device:N (the unit, read live).\n"
-    "  show FILE               Check a parameter file and print its settings.");
+    "  show FILE               Check a parameter file and print its settings.\n"
+    "  doctor                  Support report: the USB devices of the units' vendor,\n"
+    "                          access to them, and one version read of each unit.");
 
 const QString kEpilogue = QStringLiteral(
     "\n"
@@ -112,7 +114,7 @@ const QString kEpilogue = QStringLiteral(
     "With --simulate, %2 may list other simulated units,\n"
     "e.g. \"bodypack,bodypack:unplug-at=10,aircraft\" (see docs/cli.md).\n");
 
-const QString kCommandNames = QStringLiteral("list, read, write, restore, diff or show");
+const QString kCommandNames = QStringLiteral("list, read, write, restore, diff, show or doctor");
 
 QString kindNames()
 {
@@ -137,7 +139,8 @@ struct Parser
                                      QStringLiteral("[FILE...]"));
         parser.addOptions({
             {Option::json, QStringLiteral("Print machine-readable JSON.")},
-            {Option::trace, QStringLiteral("Print every frame sent and received, in hex with times, to stderr.")},
+            {Option::trace, QStringLiteral("Print every frame sent and received, and the USB requests around "
+                                           "each, in hex with times, to stderr.")},
             {Option::simulate, QStringLiteral("Use the built-in simulated units instead of USB.")},
             {Option::device, QStringLiteral("The unit's device number, as list shows it (default 0)."),
              QStringLiteral("N")},
@@ -172,11 +175,6 @@ struct Parser
     }
 };
 
-CliUsageProblem problem(const QString &text)
-{
-    return {text};
-}
-
 std::optional<CliCommand> commandNamed(const QString &name, bool all)
 {
     if (name == u"list")
@@ -191,6 +189,8 @@ std::optional<CliCommand> commandNamed(const QString &name, bool all)
         return CliCommand::Diff;
     if (name == u"show")
         return CliCommand::Show;
+    if (name == u"doctor")
+        return CliCommand::Doctor;
     return std::nullopt;
 }
 
@@ -198,9 +198,11 @@ std::set<QString> optionsOf(CliCommand command)
 {
     using namespace Option;
     switch (command) {
+    case CliCommand::PrintText:
     case CliCommand::List:
     case CliCommand::Diff:
     case CliCommand::Show:
+    case CliCommand::Doctor:
         return {};
     case CliCommand::Read:
         return {device, kind, save};
@@ -223,6 +225,8 @@ std::set<QString> optionsOf(CliCommand command)
 QString commandText(CliCommand command)
 {
     switch (command) {
+    case CliCommand::PrintText:
+        return {};
     case CliCommand::List:
         return QStringLiteral("list");
     case CliCommand::Read:
@@ -239,6 +243,8 @@ QString commandText(CliCommand command)
         return QStringLiteral("diff");
     case CliCommand::Show:
         return QStringLiteral("show");
+    case CliCommand::Doctor:
+        return QStringLiteral("doctor");
     }
     return {};
 }
@@ -265,62 +271,152 @@ std::optional<SettingsSource> settingsSource(const QString &text)
     return SettingsSource{device, {}};
 }
 
-// A whole number as the option's value; std::nullopt with `failure` set otherwise.
-std::optional<int> numberOption(const QCommandLineParser &parser, const QString &name, QString &failure)
+// Each step below does nothing once a refusal is recorded, so that the first
+// one stands.
+
+// The command, and the files or sources it takes.
+void takeCommand(const QCommandLineParser &parser, CliRequest &request, CliFailure &failure)
 {
-    if (!parser.isSet(name))
+    if (failure.failed())
+        return;
+    QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return failure.refuse(QStringLiteral("No command given; use %1.").arg(kCommandNames));
+    const QString name = positional.takeFirst();
+    const auto command = commandNamed(name, parser.isSet(Option::all));
+    if (!command)
+        return failure.refuse(QStringLiteral("Unknown command '%1'; use %2.").arg(name, kCommandNames));
+    request.command = *command;
+
+    if (request.command == CliCommand::Show || request.command == CliCommand::Restore) {
+        if (positional.size() != 1)
+            return failure.refuse(request.command == CliCommand::Show ? QStringLiteral("show takes one parameter file.")
+                                                                      : QStringLiteral("restore takes one backup."));
+        request.file = positional.first();
+    } else if (request.command == CliCommand::Diff) {
+        if (positional.size() != 2)
+            return failure.refuse(QStringLiteral("diff takes two sources: parameter files, backups or device:N."));
+        for (const QString &text : positional) {
+            const auto source = settingsSource(text);
+            if (!source)
+                return failure.refuse(
+                    QStringLiteral("diff takes a device as device:N, N as list shows it, not '%1'.").arg(text));
+            request.sources.append(*source);
+        }
+    } else if (!positional.isEmpty()) {
+        failure.refuse(QStringLiteral("%1 takes no argument '%2'.").arg(name, positional.first()));
+    }
+}
+
+void refuseOptionsOfOtherCommands(const QCommandLineParser &parser, CliCommand command, CliFailure &failure)
+{
+    if (failure.failed())
+        return;
+    const std::set<QString> globalOptions{Option::json, Option::trace, Option::simulate};
+    const std::set<QString> allowed = optionsOf(command);
+    for (const QString &option : parser.optionNames())
+        if (!globalOptions.contains(option) && !allowed.contains(option))
+            return failure.refuse(QStringLiteral("--%1 does not go with %2.").arg(option, commandText(command)));
+}
+
+// A whole number as the option's value; std::nullopt when it is not given.
+std::optional<int> numberOption(const QCommandLineParser &parser, const QString &name, CliFailure &failure)
+{
+    if (failure.failed() || !parser.isSet(name))
         return std::nullopt;
     const QString text = parser.value(name);
     bool ok = false;
     const int value = text.toInt(&ok, 10);
     if (!ok)
-        failure = QStringLiteral("--%1 takes a whole number, not '%2'.").arg(name, text);
+        failure.refuse(QStringLiteral("--%1 takes a whole number, not '%2'.").arg(name, text));
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-struct OptionValues
-{
-    PackSettings overrides;
-    std::optional<int> device;
-    std::optional<int> idStart;
-    QString failure;
-};
-
-OptionValues numberOptions(const QCommandLineParser &parser)
-{
-    OptionValues values;
-    QString &failure = values.failure;
-    for (const SettingInfo &info : settings())
-        if (info.choices.empty())
-            values.overrides.set(info.setting, numberOption(parser, Option::of(info.setting), failure));
-    values.device = numberOption(parser, Option::device, failure);
-    values.idStart = numberOption(parser, Option::idStart, failure);
-    return values;
-}
-
-// A choice by its option name; `failure` set when the name is none of them.
-void choiceOption(const QCommandLineParser &parser, const SettingInfo &info, PackSettings &values, QString &failure)
+// A choice by its option name; std::nullopt when it is not given.
+std::optional<int> choiceOption(const QCommandLineParser &parser, const SettingInfo &info, CliFailure &failure)
 {
     const QString name = Option::of(info.setting);
-    if (!parser.isSet(name))
-        return;
+    if (failure.failed() || !parser.isSet(name))
+        return std::nullopt;
     QStringList known;
-    for (std::size_t position = 0; position < info.choices.size(); ++position) {
-        known.append(qText(info.choices[position].option));
+    for (const SettingChoice &choice : info.choices) {
+        known.append(qText(choice.option));
         if (parser.value(name) == known.last())
-            values.set(info.setting, int(position));
+            return int(known.size() - 1);
     }
-    if (!values.value(info.setting))
-        failure = QStringLiteral("--%1 takes %2, not '%3'.").arg(name, wordList(known), parser.value(name));
+    failure.refuse(QStringLiteral("--%1 takes %2, not '%3'.").arg(name, wordList(known), parser.value(name)));
+    return std::nullopt;
+}
+
+// --device and --kind.
+void takeUnit(const QCommandLineParser &parser, CliRequest &request, CliFailure &failure)
+{
+    if (const auto number = numberOption(parser, Option::device, failure)) {
+        const auto device = deviceNumber(*number);
+        if (!device)
+            return failure.refuse(
+                QStringLiteral("--device takes a device number as list shows it, not %1.").arg(*number));
+        request.device = *device;
+    }
+    if (failure.failed() || !parser.isSet(Option::kind))
+        return;
+    request.kind = packKindNamed(parser.value(Option::kind).toStdString());
+    if (!request.kind)
+        failure.refuse(QStringLiteral("--kind takes %1, not '%2'.").arg(kindNames(), parser.value(Option::kind)));
+}
+
+// The setting options, each in its range and of the kind asked for.
+void takeSettings(const QCommandLineParser &parser, CliRequest &request, CliFailure &failure)
+{
+    PackSettings &values = request.overrides;
+    for (const SettingInfo &info : settings())
+        values.set(info.setting, info.choices.empty() ? numberOption(parser, Option::of(info.setting), failure)
+                                                      : choiceOption(parser, info, failure));
+    if (failure.failed())
+        return;
+    if (request.kind)
+        if (const auto foreign = settingsOfOtherKinds(*request.kind, values))
+            return failure.refuse(*foreign);
+    if (const auto rangeProblem = settingsProblem(values))
+        failure.refuse(*rangeProblem);
+}
+
+void takeFiles(const QCommandLineParser &parser, CliRequest &request, CliFailure &failure)
+{
+    if (failure.failed())
+        return;
+    for (const QString &fileOption : {Option::save, Option::from, Option::csv, Option::report})
+        if (parser.isSet(fileOption) && parser.value(fileOption).isEmpty())
+            return failure.refuse(QStringLiteral("--%1 takes a file name.").arg(fileOption));
+    request.saveFile = parser.value(Option::save);
+    request.fromFile = parser.value(Option::from);
+    request.csvFile = parser.value(Option::csv);
+    request.reportFile = parser.value(Option::report);
+}
+
+// write --all: its kind and file, and IDs that every unit can store.
+void takeFleetWrite(const QCommandLineParser &parser, CliRequest &request, CliFailure &failure)
+{
+    if (failure.failed() || request.command != CliCommand::WriteAll)
+        return;
+    if (!request.kind || request.fromFile.isEmpty())
+        return failure.refuse(QStringLiteral("write --all needs --kind and --from."));
+    request.idStart = numberOption(parser, Option::idStart, failure);
+    if (!request.idStart)
+        return;
+    PackSettings start;
+    start.set(Setting::Id, request.idStart);
+    if (const auto idProblem = settingsProblem(start))
+        failure.refuse(QStringLiteral("--id-start: ") + *idProblem);
 }
 
 } // namespace
 
-std::optional<QString> settingsOfOtherKinds(PackKind kind, const PackSettings &settings)
+std::optional<QString> settingsOfOtherKinds(PackKind kind, const PackSettings &values)
 {
     QList<Setting> lacking;
     QStringList owners;
-    for (const SettingInfo &info : ::settings()) {
+    for (const SettingInfo &info : settings()) {
         if (packKind(kind).has(info.setting))
             continue;
         lacking.append(info.setting);
@@ -328,107 +424,39 @@ std::optional<QString> settingsOfOtherKinds(PackKind kind, const PackSettings &s
             if (other.has(info.setting) && !owners.contains(qText(other.caption)))
                 owners.append(qText(other.caption));
     }
-    if (!settings.any(lacking))
+    if (!values.any(lacking))
         return std::nullopt;
     // All of them at once, so the user sees what goes with which kind.
     return optionList(lacking) + u" are "_s + owners.join(u" and "_s) + u" settings."_s;
 }
 
-ParsedArguments parseArguments(const QStringList &arguments)
+std::optional<CliRequest> parseArguments(const QStringList &arguments, CliFailure &failure)
 {
     Parser setup;
-    QCommandLineParser &parser = setup.parser;
-    if (!parser.parse(arguments))
-        return problem(parser.errorText());
-    if (parser.isSet(setup.help))
-        return CliText{setup.helpText()};
-    if (parser.isSet(setup.version))
-        return CliText{QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() + u'\n'};
-
-    QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty())
-        return problem(QStringLiteral("No command given; use %1.").arg(kCommandNames));
-    const QString name = positional.takeFirst();
-    const auto command = commandNamed(name, parser.isSet(Option::all));
-    if (!command)
-        return problem(QStringLiteral("Unknown command '%1'; use %2.").arg(name, kCommandNames));
-
+    const QCommandLineParser &parser = setup.parser;
+    if (!setup.parser.parse(arguments)) {
+        failure.refuse(parser.errorText());
+        return std::nullopt;
+    }
     CliRequest request;
-    request.command = *command;
+    if (parser.isSet(setup.help) || parser.isSet(setup.version)) {
+        request.command = CliCommand::PrintText;
+        request.text = parser.isSet(setup.help) ? setup.helpText()
+                                                : QCoreApplication::applicationName() + u' '
+                                                      + QCoreApplication::applicationVersion() + u'\n';
+        return request;
+    }
     request.json = parser.isSet(Option::json);
     request.trace = parser.isSet(Option::trace);
     request.simulate = parser.isSet(Option::simulate);
     request.backup = !parser.isSet(Option::noBackup);
-
-    if (request.command == CliCommand::Show || request.command == CliCommand::Restore) {
-        if (positional.size() != 1)
-            return problem(request.command == CliCommand::Show ? QStringLiteral("show takes one parameter file.")
-                                                               : QStringLiteral("restore takes one backup."));
-        request.file = positional.first();
-    } else if (request.command == CliCommand::Diff) {
-        if (positional.size() != 2)
-            return problem(QStringLiteral("diff takes two sources: parameter files, backups or device:N."));
-        for (const QString &text : positional) {
-            const auto source = settingsSource(text);
-            if (!source)
-                return problem(QStringLiteral("diff takes a device as device:N, N as list shows it, not '%1'.")
-                                   .arg(text));
-            request.sources.append(*source);
-        }
-    } else if (!positional.isEmpty()) {
-        return problem(QStringLiteral("%1 takes no argument '%2'.").arg(name, positional.first()));
-    }
-
-    const std::set<QString> globalOptions{Option::json, Option::trace, Option::simulate};
-    const std::set<QString> allowed = optionsOf(request.command);
-    for (const QString &option : parser.optionNames())
-        if (!globalOptions.contains(option) && !allowed.contains(option))
-            return problem(QStringLiteral("--%1 does not go with %2.").arg(option, commandText(request.command)));
-
-    OptionValues values = numberOptions(parser);
-    if (!values.failure.isEmpty())
-        return problem(values.failure);
-    if (values.device) {
-        const auto device = deviceNumber(*values.device);
-        if (!device)
-            return problem(QStringLiteral("--device takes a device number as list shows it, not %1.")
-                               .arg(*values.device));
-        request.device = *device;
-    }
-    if (parser.isSet(Option::kind)) {
-        request.kind = packKindNamed(parser.value(Option::kind).toStdString());
-        if (!request.kind)
-            return problem(QStringLiteral("--kind takes %1, not '%2'.").arg(kindNames(), parser.value(Option::kind)));
-    }
-    for (const SettingInfo &info : settings())
-        if (!info.choices.empty())
-            choiceOption(parser, info, values.overrides, values.failure);
-    if (!values.failure.isEmpty())
-        return problem(values.failure);
-    if (request.kind)
-        if (const auto foreign = settingsOfOtherKinds(*request.kind, values.overrides))
-            return problem(*foreign);
-    if (const auto rangeProblem = settingsProblem(values.overrides))
-        return problem(*rangeProblem);
-    request.overrides = values.overrides;
-    for (const QString &fileOption : {Option::save, Option::from, Option::csv, Option::report})
-        if (parser.isSet(fileOption) && parser.value(fileOption).isEmpty())
-            return problem(QStringLiteral("--%1 takes a file name.").arg(fileOption));
-    request.saveFile = parser.value(Option::save);
-    request.fromFile = parser.value(Option::from);
-    request.csvFile = parser.value(Option::csv);
-    request.reportFile = parser.value(Option::report);
-
-    if (request.command == CliCommand::WriteAll) {
-        if (!request.kind || request.fromFile.isEmpty())
-            return problem(QStringLiteral("write --all needs --kind and --from."));
-        if (values.idStart) {
-            PackSettings start;
-            start.set(Setting::Id, values.idStart);
-            if (const auto idProblem = settingsProblem(start))
-                return problem(QStringLiteral("--id-start: ") + *idProblem);
-        }
-        request.idStart = values.idStart;
-    }
+    takeCommand(parser, request, failure);
+    refuseOptionsOfOtherCommands(parser, request.command, failure);
+    takeUnit(parser, request, failure);
+    takeSettings(parser, request, failure);
+    takeFiles(parser, request, failure);
+    takeFleetWrite(parser, request, failure);
+    if (failure.failed())
+        return std::nullopt;
     return request;
 }

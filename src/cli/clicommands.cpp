@@ -2,8 +2,10 @@
 
 #include "backups.h"
 #include "cliarguments.h"
+#include "clifailure.h"
 #include "commandsteps.h"
 #include "common/outcometexts.h"
+#include "doctor.h"
 #include "fleetcommands.h"
 #include "parameterfiles.h"
 #include "recordformat.h"
@@ -29,16 +31,16 @@ int runList(const CliRequest &request, Console &console)
 
 int runRead(const CliRequest &request, Console &console)
 {
-    Errortype error;
-    const auto reading = readUnit(request.device, request.kind, error);
+    CliFailure failure;
+    const auto reading = readUnit(request.device, request.kind, failure);
     if (!reading)
-        return unitFailure(console, error.message);
+        return reportFailure(console, failure);
     console.out << (request.json ? jsonLine(unitRecordJson(*reading)) : unitRecordText(*reading));
     if (request.saveFile.isEmpty())
         return kExitSuccess;
-    saveParameterFile(request.saveFile, reading->kind, reading->settings, error);
-    if (error.status)
-        return unitFailure(console, error.message);
+    saveParameterFile(request.saveFile, reading->kind, reading->settings, failure);
+    if (failure.failed())
+        return reportFailure(console, failure);
     if (!request.json)
         console.out << OutcomeTexts::savedToFile << Qt::endl;
     return kExitSuccess;
@@ -51,18 +53,16 @@ int writeAndReport(const CliRequest &request, Console &console, PackKind kind, c
 {
     QString backup;
     options.beforeWrite = backupBeforeWrite(request, console, backup);
-    const UnitWriteResult result = writeUnit(request.device, kind, settings, options);
-    switch (result.outcome) {
-    case UnitWriteResult::Outcome::Failed:
+    CliFailure failure;
+    const UnitWrite result = writeUnit(request.device, kind, settings, options, failure);
+    if (failure.refused())
+        failure.locate(deviceText(request.device));
+    if (failure.failed()) {
         if (request.json && !backup.isEmpty())
             console.out << jsonLine(QJsonObject{{RecordKeys::device, request.device},
-                                                {RecordKeys::error, result.message},
+                                                {RecordKeys::error, failure.message()},
                                                 {RecordKeys::backup, backup}});
-        return unitFailure(console, result.message);
-    case UnitWriteResult::Outcome::Refused:
-        return usageFailure(console, deviceText(request.device) + QStringLiteral(": ") + result.message);
-    case UnitWriteResult::Outcome::Written:
-        break;
+        return reportFailure(console, failure);
     }
     if (request.json) {
         QJsonObject record = unitRecordJson(*result.written);
@@ -75,45 +75,68 @@ int writeAndReport(const CliRequest &request, Console &console, PackKind kind, c
     return kExitSuccess;
 }
 
+// Refuses the settings when one of them is out of its range; `where` says
+// where they come from.
+void refuseOutOfRange(const PackSettings &settings, const QString &where, CliFailure &failure)
+{
+    if (failure.failed())
+        return;
+    if (const auto problem = settingsProblem(settings))
+        failure.refuse(where + QStringLiteral(": ") + *problem);
+}
+
 int runWrite(const CliRequest &request, Console &console)
 {
     // The file and every value in it are checked before the unit is touched.
-    Errortype error;
-    std::optional<FileSettings> file;
+    CliFailure failure;
+    std::optional<KindSettings> file;
     if (!request.fromFile.isEmpty()) {
-        file = loadParameterFile(request.fromFile, request.kind, error);
-        if (error.status)
-            return unitFailure(console, error.message);
-        if (const auto problem = settingsProblem(file->settings))
-            return usageFailure(console, request.fromFile + QStringLiteral(": ") + *problem);
+        file = loadParameterFile(request.fromFile, request.kind, failure);
+        if (file)
+            refuseOutOfRange(file->settings, request.fromFile, failure);
     }
-
     std::optional<PackKind> kind = request.kind;
     if (!kind && file)
         kind = file->kind;
-    if (!kind)
-        kind = kindOfUnit(request.device, error);
-    if (error.status)
-        return unitFailure(console, error.message);
-    if (const auto foreign = settingsOfOtherKinds(*kind, request.overrides))
-        return usageFailure(console, QStringLiteral("%1 is written as %2 %3; %4")
-                                         .arg(deviceText(request.device), indefiniteArticle(*kind),
-                                              qText(packKind(*kind).caption), *foreign));
-
+    if (!kind && !failure.failed())
+        kind = kindOfUnit(request.device, failure);
+    if (failure.failed())
+        return reportFailure(console, failure);
+    if (const auto foreign = settingsOfOtherKinds(*kind, request.overrides)) {
+        failure.refuse(QStringLiteral("%1 is written as %2 %3; %4")
+                           .arg(deviceText(request.device), indefiniteArticle(*kind),
+                                qText(packKind(*kind).caption), *foreign));
+        return reportFailure(console, failure);
+    }
     const PackSettings settings = (file ? file->settings : PackSettings()).overlaidBy(request.overrides);
     return writeAndReport(request, console, *kind, settings, {});
 }
 
+// The settings of the backup's kind that it has no key for stay as the unit
+// has them; says so on stderr, so that the output stays the record written.
+void noteAbsentSettings(const QString &path, const QList<Setting> &absent, Console &console)
+{
+    if (absent.isEmpty())
+        return;
+    QStringList names;
+    for (const Setting setting : absent)
+        names.append(qText(settingInfo(setting).name));
+    console.err << QStringLiteral("nerio-cli: %1 holds no %2; the unit keeps its own.")
+                       .arg(path, wordList(names))
+                << Qt::endl;
+}
+
 int runRestore(const CliRequest &request, Console &console)
 {
-    Errortype error;
-    const auto backup = loadBackup(request.file, error);
-    if (!backup)
-        return unitFailure(console, request.file + QStringLiteral(": ") + error.message);
-    if (const auto problem = settingsProblem(backup->settings))
-        return usageFailure(console, request.file + QStringLiteral(": ") + *problem);
+    CliFailure failure;
+    const auto backup = loadBackup(request.file, failure);
+    if (backup)
+        refuseOutOfRange(backup->held.settings, request.file, failure);
+    if (failure.failed())
+        return reportFailure(console, failure);
+    noteAbsentSettings(request.file, backup->absent, console);
     // The backup holds the PTT selection of a newer unit; an older unit has none to take.
-    return writeAndReport(request, console, backup->kind, backup->settings,
+    return writeAndReport(request, console, backup->held.kind, backup->held.settings,
                           {UnitWriteOptions::NewerSettings::SkipOnOlderUnits, {}});
 }
 
@@ -124,12 +147,12 @@ QString sourceText(const SettingsSource &source)
 
 int runDiff(const CliRequest &request, Console &console)
 {
-    QList<FileSettings> sides;
+    QList<KindSettings> sides;
     for (const SettingsSource &source : request.sources) {
-        Errortype error;
-        const auto settings = loadSettings(source, error);
+        CliFailure failure;
+        const auto settings = loadSettings(source, failure);
         if (!settings) {
-            console.err << sourceText(source) << QStringLiteral(": ") << error.message << Qt::endl;
+            console.err << failure.message() << Qt::endl;
             return kDiffTrouble;
         }
         sides.append(*settings);
@@ -148,29 +171,36 @@ int runDiff(const CliRequest &request, Console &console)
 
 int runShow(const CliRequest &request, Console &console)
 {
-    Errortype error;
-    const auto file = loadParameterFile(request.file, std::nullopt, error);
-    if (error.status)
-        return unitFailure(console, error.message);
+    CliFailure failure;
+    const auto file = loadParameterFile(request.file, std::nullopt, failure);
+    if (!file)
+        return reportFailure(console, failure);
     console.out << (request.json ? jsonLine(fileSettingsJson(file->kind, file->settings))
                                  : fileSettingsText(file->kind, file->settings));
     // A file the tool could not write to a unit is no valid file.
-    if (const auto problem = settingsProblem(file->settings))
-        return usageFailure(console, request.file + QStringLiteral(": ") + *problem);
-    return kExitSuccess;
+    refuseOutOfRange(file->settings, request.file, failure);
+    return failure.failed() ? reportFailure(console, failure) : kExitSuccess;
 }
 
 } // namespace
 
-int usageFailure(Console &console, const QString &problem)
+int reportFailure(Console &console, const CliFailure &failure)
 {
-    console.err << QStringLiteral("nerio-cli: ") << problem << QStringLiteral(" Try 'nerio-cli --help'.") << Qt::endl;
+    if (!failure.refused()) {
+        console.err << failure.message() << Qt::endl;
+        return kExitFailure;
+    }
+    console.err << QStringLiteral("nerio-cli: ") << failure.message() << QStringLiteral(" Try 'nerio-cli --help'.")
+                << Qt::endl;
     return kExitUsage;
 }
 
 int runCommand(const CliRequest &request, Console &console)
 {
     switch (request.command) {
+    case CliCommand::PrintText:
+        console.out << request.text << Qt::flush;
+        return kExitSuccess;
     case CliCommand::List:
         return runList(request, console);
     case CliCommand::Read:
@@ -187,6 +217,8 @@ int runCommand(const CliRequest &request, Console &console)
         return runDiff(request, console);
     case CliCommand::Show:
         return runShow(request, console);
+    case CliCommand::Doctor:
+        return runDoctor(request, console);
     }
     return kExitUsage;
 }

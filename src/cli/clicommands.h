@@ -3,6 +3,7 @@
 // The commands of nerio-cli, each from a checked request to its output and
 // exit status. The bridge backend is installed before any of them runs.
 
+#include "clifailure.h"
 #include "clirequest.h"
 
 #include <QString>
@@ -24,7 +25,9 @@ struct Console
     QTextStream &err;
 };
 
-// Prints the problem in one line with a pointer to --help.
-int usageFailure(Console &console, const QString &problem);
+// Prints the failure on stderr and gives the exit status it ends the command
+// with: a refusal in one line with a pointer to --help, a unit's or a file's
+// failure as its message, the system's own.
+int reportFailure(Console &console, const CliFailure &failure);
 
 int runCommand(const CliRequest &request, Console &console);

@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <optional>
 
-enum class CliCommand { List, Read, ReadAll, Write, WriteAll, Restore, Diff, Show };
+// PrintText: --help or --version, whose text the request holds.
+enum class CliCommand { PrintText, List, Read, ReadAll, Write, WriteAll, Restore, Diff, Show, Doctor };
 
 // One side of a diff: a unit, read live ("device:N"), or a file.
 struct SettingsSource
@@ -34,6 +35,7 @@ struct CliRequest
     QString reportFile;          // write --all --report
     QString file;                // show FILE, restore BACKUP
     QList<SettingsSource> sources; // diff A B
+    QString text;                // --help, --version
     PackSettings overrides;      // write's setting options
     std::optional<int> idStart;  // write --all --id-start
 };

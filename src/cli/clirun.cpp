@@ -6,22 +6,23 @@
 
 namespace {
 
-// Installs the units the command works with; false when the simulated units
-// are not understood (the problem already reported).
-bool installUnits(const CliRequest &request, const std::optional<QString> &simulatedUnitList,
-                  const BridgeBackendFactory &usbBackend, Console &console)
+// Installs the units the command works with, unless the simulated units are
+// not understood.
+void installUnits(const CliRequest &request, const std::optional<QString> &simulatedUnitList,
+                  const BridgeBackendFactory &usbBackend, CliFailure &failure)
 {
-    if (request.simulate) {
-        const SimulatedUnitsSetup setup = simulatedUnits(simulatedUnitList);
-        if (!setup.bridge) {
-            usageFailure(console, setup.problem);
-            return false;
-        }
-        installBridgeBackend(setup.bridge);
-        return true;
+    if (!request.simulate) {
+        installBridgeBackend(usbBackend());
+        return;
     }
-    installBridgeBackend(usbBackend());
-    return true;
+    if (auto bridge = simulatedUnits(simulatedUnitList, failure))
+        installBridgeBackend(std::move(bridge));
+}
+
+// Commands that work without units.
+bool needsUnits(CliCommand command)
+{
+    return command != CliCommand::PrintText && command != CliCommand::Show;
 }
 
 } // namespace
@@ -29,18 +30,13 @@ bool installUnits(const CliRequest &request, const std::optional<QString> &simul
 int runCli(const QStringList &arguments, const std::optional<QString> &simulatedUnitList,
            const BridgeBackendFactory &usbBackend, Console &console)
 {
-    const ParsedArguments parsed = parseArguments(arguments);
-    if (const auto *text = std::get_if<CliText>(&parsed)) {
-        console.out << text->text << Qt::flush;
-        return kExitSuccess;
-    }
-    if (const auto *problem = std::get_if<CliUsageProblem>(&parsed))
-        return usageFailure(console, problem->text);
-
-    const CliRequest &request = std::get<CliRequest>(parsed);
-    if (request.command != CliCommand::Show && !installUnits(request, simulatedUnitList, usbBackend, console))
-        return kExitUsage;
-    if (request.trace)
+    CliFailure failure;
+    const auto request = parseArguments(arguments, failure);
+    if (request && needsUnits(request->command))
+        installUnits(*request, simulatedUnitList, usbBackend, failure);
+    if (failure.failed())
+        return reportFailure(console, failure);
+    if (request->trace)
         enableFrameTrace(FrameTraceTimes::On);
-    return runCommand(request, console);
+    return runCommand(*request, console);
 }

@@ -5,12 +5,6 @@
 #include <QDateTime>
 #include <QDir>
 
-int unitFailure(Console &console, const QString &message)
-{
-    console.err << message << Qt::endl;
-    return kExitFailure;
-}
-
 QString deviceText(std::uint16_t device)
 {
     return QStringLiteral("device %1").arg(device);
@@ -20,14 +14,12 @@ BeforeWrite backupBeforeWrite(const CliRequest &request, Console &console, QStri
 {
     if (!request.backup)
         return {};
-    return [&request, &console, &path](const UnitReading &asRead) -> std::optional<QString> {
-        Errortype error;
-        const auto saved = saveBackup(backupFolder(), asRead, QDateTime::currentDateTimeUtc(), error);
+    return [&request, &console, &path](const UnitReading &asRead, CliFailure &failure) {
+        const auto saved = saveBackup(backupFolder(), asRead, QDateTime::currentDateTimeUtc(), failure);
         if (!saved)
-            return error.message;
+            return;
         path = *saved;
         if (!request.json)
             console.out << QStringLiteral("Backup: ") << QDir::toNativeSeparators(path) << Qt::endl;
-        return std::nullopt;
     };
 }

@@ -1,5 +1,7 @@
 #include "csvtable.h"
 
+#include "packparameters/filesave.h"
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -28,10 +30,12 @@ QByteArray csvText(const QList<QStringList> &rows)
     return text.toUtf8();
 }
 
-void saveCsv(const QString &path, const QList<QStringList> &rows, Errortype &error)
+void saveCsv(const QString &path, const QList<QStringList> &rows, CliFailure &failure)
 {
+    if (failure.failed())
+        return;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csvText(rows)) < 0 || !file.commit())
-        error.fail(QStringLiteral("The table could not be written to %1: %2.")
+    if (!file.open(QIODevice::WriteOnly) || !writeWhole(file, csvText(rows)) || !file.commit())
+        failure.fail(QStringLiteral("The table could not be written to %1: %2.")
                        .arg(QDir::toNativeSeparators(path), file.errorString()));
 }

@@ -2,7 +2,7 @@
 
 // Tables for spreadsheets: comma-separated values as RFC 4180 has them.
 
-#include "common/errortype.h"
+#include "clifailure.h"
 
 #include <QByteArray>
 #include <QList>
@@ -15,4 +15,4 @@ QByteArray csvText(const QList<QStringList> &rows);
 
 // Writes the rows to `path` through a temporary file that replaces it only
 // when complete. On a failure the message names the file.
-void saveCsv(const QString &path, const QList<QStringList> &rows, Errortype &error);
+void saveCsv(const QString &path, const QList<QStringList> &rows, CliFailure &failure);

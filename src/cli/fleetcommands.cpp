@@ -38,11 +38,11 @@ bool saveTable(const QString &path, const QList<QStringList> &rows, Console &con
 {
     if (path.isEmpty())
         return true;
-    Errortype error;
-    saveCsv(path, rows, error);
-    if (error.status)
-        unitFailure(console, error.message);
-    return !error.status;
+    CliFailure failure;
+    saveCsv(path, rows, failure);
+    if (failure.failed())
+        reportFailure(console, failure);
+    return !failure.failed();
 }
 
 } // namespace
@@ -57,8 +57,8 @@ int runReadAll(const CliRequest &request, Console &console)
     bool recordPrinted = false;
     for (const ListedUnit &unit : fleet) {
         const PackKind kind = *kindOf(unit);
-        Errortype error;
-        const auto reading = readUnit(unit.device, kind, error);
+        CliFailure failure;
+        const auto reading = readUnit(unit.device, kind, failure);
         if (reading) {
             const QJsonObject record = unitRecordJson(*reading);
             records.append(record);
@@ -70,12 +70,12 @@ int runReadAll(const CliRequest &request, Console &console)
             continue;
         }
         allRead = false;
-        const QJsonObject failed{{RecordKeys::device, unit.device}, {RecordKeys::error, error.message}};
+        const QJsonObject failed{{RecordKeys::device, unit.device}, {RecordKeys::error, failure.message()}};
         records.append(failed);
         QJsonObject row = failed;
         row.insert(RecordKeys::kind, qText(packKind(kind).name));
         table.append(tableRow(columns, row));
-        console.err << deviceText(unit.device) << QStringLiteral(": ") << error.message << Qt::endl;
+        console.err << deviceText(unit.device) << QStringLiteral(": ") << failure.message() << Qt::endl;
     }
     if (request.json)
         console.out << jsonLine(records);
@@ -89,17 +89,21 @@ int runReadAll(const CliRequest &request, Console &console)
 int runWriteAll(const CliRequest &request, Console &console)
 {
     const PackKind kind = *request.kind;
-    Errortype error;
-    const auto file = loadParameterFile(request.fromFile, kind, error);
-    if (error.status)
-        return unitFailure(console, error.message);
+    CliFailure failure;
+    const auto file = loadParameterFile(request.fromFile, kind, failure);
+    if (!file)
+        return reportFailure(console, failure);
     const PackSettings &fromFile = file->settings;
-    if (const auto problem = settingsProblem(fromFile))
-        return usageFailure(console, request.fromFile + QStringLiteral(": ") + *problem);
+    if (const auto problem = settingsProblem(fromFile)) {
+        failure.refuse(request.fromFile + QStringLiteral(": ") + *problem);
+        return reportFailure(console, failure);
+    }
 
     const QList<ListedUnit> fleet = fleetOf(kind);
-    if (fleet.isEmpty())
-        return unitFailure(console, QStringLiteral("No %1 is attached.").arg(qText(packKind(kind).caption)));
+    if (fleet.isEmpty()) {
+        failure.fail(QStringLiteral("No %1 is attached.").arg(qText(packKind(kind).caption)));
+        return reportFailure(console, failure);
+    }
 
     // Every unit's ID is planned and checked before the first unit is written.
     QList<int> ids;
@@ -107,11 +111,13 @@ int runWriteAll(const CliRequest &request, Console &console)
         const int id = request.idStart ? *request.idStart + int(position) : *fromFile.value(Setting::Id);
         PackSettings planned;
         planned.set(Setting::Id, id);
-        if (const auto problem = settingsProblem(planned))
-            return usageFailure(console, QStringLiteral("%1 would get the ID %2: %3")
-                                             .arg(deviceText(fleet[position].device))
-                                             .arg(id)
-                                             .arg(*problem));
+        if (const auto problem = settingsProblem(planned)) {
+            failure.refuse(QStringLiteral("%1 would get the ID %2: %3")
+                               .arg(deviceText(fleet[position].device))
+                               .arg(id)
+                               .arg(*problem));
+            return reportFailure(console, failure);
+        }
         ids.append(id);
     }
 
@@ -123,11 +129,12 @@ int runWriteAll(const CliRequest &request, Console &console)
         PackSettings settings = fromFile;
         settings.set(Setting::Id, ids[position]);
         QString backup;
-        const UnitWriteResult written =
-            writeUnit(device, kind, settings, {{}, backupBeforeWrite(request, console, backup)});
-        const bool ok = written.outcome == UnitWriteResult::Outcome::Written;
-        const FleetResult result{device, ids[position], ok, ok ? OutcomeTexts::writtenToDevice : written.message,
-                                 backup};
+        CliFailure unitFailure;
+        const UnitWrite written =
+            writeUnit(device, kind, settings, {{}, backupBeforeWrite(request, console, backup)}, unitFailure);
+        const bool ok = !unitFailure.failed();
+        const FleetResult result{device, ids[position], ok,
+                                 ok ? OutcomeTexts::writtenToDevice : unitFailure.message(), backup};
         results.append(result);
         const auto oldId = written.asRead ? written.asRead->settings.value(Setting::Id) : std::nullopt;
         report.append({QString::number(device), qText(packKind(kind).name),

@@ -5,32 +5,21 @@
 
 #include <QCoreApplication>
 
-#ifdef _WIN32
-#include "devicelink/windows/dllbridge.h"
+#include "devicelink/unitbackend.h"
 
 #include <cstdio>
-#else
-#include "devicelink/usb/libusbbridge.h"
-#endif
 
 namespace {
 
-#ifdef _WIN32
 // Without the vendor's bridge library every command on units fails; say once
 // what to install.
 std::shared_ptr<BridgeBackend> usbBackend()
 {
-    auto bridge = std::make_shared<DllBridge>();
-    if (const auto &problem = bridge->loadProblem())
-        std::fprintf(stderr, "nerio-cli: %s\n", problem->c_str());
-    return bridge;
+    UnitBackend backend = makeUnitBackend();
+    if (backend.problem)
+        std::fprintf(stderr, "nerio-cli: %s\n", backend.problem->c_str());
+    return backend.bridge;
 }
-#else
-std::shared_ptr<BridgeBackend> usbBackend()
-{
-    return makeLibusbBridge();
-}
-#endif
 
 std::optional<QString> simulatedUnitList()
 {

@@ -27,6 +27,14 @@ struct UnitReading
     QList<Setting> guessed;
 };
 
+// A kind and values for its settings, wherever they come from: a parameter
+// file, a backup or a unit read live.
+struct KindSettings
+{
+    PackKind kind;
+    PackSettings settings;
+};
+
 // The keys of a unit's record in JSON.
 namespace RecordKeys {
 inline const QString device = QStringLiteral("device");

@@ -1,6 +1,7 @@
 #include "settingsources.h"
 
 #include "backups.h"
+#include "parameterfiles.h"
 #include "unitread.h"
 
 #include <QFile>
@@ -19,20 +20,24 @@ bool looksLikeBackup(const QString &path)
 
 } // namespace
 
-std::optional<FileSettings> loadSettings(const SettingsSource &source, Errortype &error)
+std::optional<KindSettings> loadSettings(const SettingsSource &source, CliFailure &failure)
 {
     if (source.device) {
-        const auto reading = readUnit(*source.device, std::nullopt, error);
-        if (!reading)
+        const auto reading = readUnit(*source.device, std::nullopt, failure);
+        if (!reading) {
+            failure.locate(QStringLiteral("device:%1").arg(*source.device));
             return std::nullopt;
-        return FileSettings{reading->kind, heldSettings(reading->kind, reading->settings, reading->sv)};
+        }
+        return KindSettings{reading->kind, heldSettings(reading->kind, reading->settings, reading->sv)};
     }
-    if (looksLikeBackup(source.file))
-        return loadBackup(source.file, error);
-    return loadParameterFile(source.file, std::nullopt, error);
+    if (!looksLikeBackup(source.file))
+        return loadParameterFile(source.file, std::nullopt, failure);
+    // Only the settings that both sides hold are compared; one the backup lacks is not.
+    const auto backup = loadBackup(source.file, failure);
+    return backup ? std::optional(backup->held) : std::nullopt;
 }
 
-QList<SettingDifference> differingSettings(const FileSettings &a, const FileSettings &b)
+QList<SettingDifference> differingSettings(const KindSettings &a, const KindSettings &b)
 {
     QList<SettingDifference> differences;
     for (const Setting setting : shownSettings(a.kind)) {

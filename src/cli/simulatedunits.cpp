@@ -70,24 +70,29 @@ std::optional<SimulatedUnit> unitOfKind(const QString &name)
 
 } // namespace
 
-SimulatedUnitsSetup simulatedUnits(const std::optional<QString> &unitList)
+std::shared_ptr<SimulatedBridge> simulatedUnits(const std::optional<QString> &unitList, CliFailure &failure)
 {
     if (!unitList)
-        return {SimulatedBridge::withDemoUnits(), {}};
+        return SimulatedBridge::withDemoUnits();
     auto bridge = std::make_shared<SimulatedBridge>();
     if (unitList->isEmpty())
-        return {bridge, {}};
+        return bridge;
     for (const QString &item : unitList->split(u',')) {
         QStringList parts = item.split(u':');
         std::optional<SimulatedUnit> unit = unitOfKind(parts.takeFirst());
-        if (!unit)
-            return {nullptr, QStringLiteral("%1: no unit kind in '%2'; use bodypack or aircraft.")
-                                 .arg(QLatin1String(kSimulatedUnitsVariable), item)};
-        for (const QString &fault : parts)
-            if (!addFault(*unit, fault))
-                return {nullptr, QStringLiteral("%1: unknown fault '%2' in '%3'.")
-                                     .arg(QLatin1String(kSimulatedUnitsVariable), fault, item)};
+        if (!unit) {
+            failure.refuse(QStringLiteral("%1: no unit kind in '%2'; use bodypack or aircraft.")
+                               .arg(QLatin1String(kSimulatedUnitsVariable), item));
+            return nullptr;
+        }
+        for (const QString &fault : parts) {
+            if (!addFault(*unit, fault)) {
+                failure.refuse(QStringLiteral("%1: unknown fault '%2' in '%3'.")
+                                   .arg(QLatin1String(kSimulatedUnitsVariable), fault, item));
+                return nullptr;
+            }
+        }
         bridge->plug(std::move(*unit));
     }
-    return {bridge, {}};
+    return bridge;
 }

@@ -13,7 +13,8 @@
 // e.g. NERIO_SIMULATED_UNITS="bodypack,bodypack:unplug-at=10,aircraft". The
 // empty text attaches no unit. Each unit starts with its kind's demo settings.
 
-#include "devicelink/simulated/simulatedbridge.h"
+#include "clifailure.h"
+#include "simulation/simulatedbridge.h"
 
 #include <QString>
 
@@ -22,11 +23,6 @@
 
 inline constexpr const char *kSimulatedUnitsVariable = "NERIO_SIMULATED_UNITS";
 
-struct SimulatedUnitsSetup
-{
-    std::shared_ptr<SimulatedBridge> bridge; // empty when the text is not understood
-    QString problem;
-};
-
-// The demo's units for std::nullopt, otherwise the units the text lists.
-SimulatedUnitsSetup simulatedUnits(const std::optional<QString> &unitList);
+// The demo's units for std::nullopt, otherwise the units the text lists; an
+// empty pointer with the refusal recorded when the text is not understood.
+std::shared_ptr<SimulatedBridge> simulatedUnits(const std::optional<QString> &unitList, CliFailure &failure);

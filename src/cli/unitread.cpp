@@ -2,37 +2,31 @@
 
 #include "devicelink/cparameter.h"
 #include "packparameters/packexchange.h"
-#include "packparameters/packparameters.h"
 #include "packparameters/versiontext.h"
-#include "replyshapes.h"
 
-std::optional<PackKind> kindOfUnit(std::uint16_t device, Errortype &error)
+std::optional<PackKind> kindOfUnit(std::uint16_t device, CliFailure &failure)
 {
-    const QString productId = CParameter(device).GetProductID(error);
-    if (error.status)
-        return std::nullopt;
-    const auto kind = packKindReadAs(productId.toStdString());
-    if (!kind)
-        error.fail(PackMessages::wrongDevice);
-    return kind;
+    CParameter param(device);
+    return unitKind(param, failure.record);
 }
 
-std::optional<UnitReading> readUnit(std::uint16_t device, std::optional<PackKind> kind, Errortype &error)
+std::optional<UnitReading> readUnit(std::uint16_t device, std::optional<PackKind> kind, CliFailure &failure)
 {
     if (!kind)
-        kind = kindOfUnit(device, error);
-    if (error.status)
+        kind = kindOfUnit(device, failure);
+    if (failure.failed())
         return std::nullopt;
     return withRecordOf(*kind, [&](auto record) -> std::optional<UnitReading> {
-        const ReplyShapeWatch replies;
-        PackParameters<decltype(record)>().read_params(device, record, error);
-        if (error.status)
+        // The protocol is kept past the read for the data bytes of its replies.
+        CParameter param(device);
+        readPack(param, record, failure.record);
+        if (failure.failed())
             return std::nullopt;
         UnitReading reading = readingOf(device, record);
         const PackSettings held = heldSettings(*kind, reading.settings, reading.sv);
         for (const Setting setting : packKind(*kind).settings)
             if (held.value(setting)
-                && replies.dataBytes(device, settingInfo(setting).parameter) != normalDataBytes(setting))
+                && param.read_data_bytes(settingInfo(setting).parameter) != normalDataBytes(setting))
                 reading.guessed.append(setting);
         return reading;
     });

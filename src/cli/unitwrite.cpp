@@ -7,8 +7,6 @@
 
 namespace {
 
-using Outcome = UnitWriteResult::Outcome;
-
 // A setting that only newer units have, asked for on a unit too old for it
 // (the caller has found it so).
 std::optional<QString> versionProblem(PackKind kind, const QString &sv, const PackSettings &settings)
@@ -38,52 +36,53 @@ std::optional<QString> guessedSetting(const UnitReading &asRead, const PackSetti
     return std::nullopt;
 }
 
-void writeSettings(const UnitReading &unit, Errortype &error)
+void writeSettings(const UnitReading &unit, CliFailure &failure)
 {
     withRecordOf(unit.kind, [&](auto record) {
         unit.settings.applyTo(record);
         // write_params decides about the version-dependent settings from the
         // version as the window shows it, so the raw version goes to it dotted.
         record.sv = dottedVersionText(unit.sv).value_or(QString());
-        PackParameters<decltype(record)>().write_params(unit.device, record, error);
+        PackParameters<decltype(record)>().write_params(unit.device, record, failure.record);
     });
 }
 
 } // namespace
 
-UnitWriteResult writeUnit(std::uint16_t device, PackKind kind, const PackSettings &settings,
-                          const UnitWriteOptions &options)
+UnitWrite writeUnit(std::uint16_t device, PackKind kind, const PackSettings &settings,
+                    const UnitWriteOptions &options, CliFailure &failure)
 {
     // Checked before they go into the record's 8-bit fields, where 300 would
     // pass as 44.
-    if (const auto problem = settingsProblem(settings))
-        return {Outcome::Refused, *problem, {}, {}};
-    Errortype error;
-    const std::optional<UnitReading> asRead = readUnit(device, kind, error);
+    if (const auto problem = settingsProblem(settings)) {
+        failure.refuse(*problem);
+        return {};
+    }
+    const std::optional<UnitReading> asRead = readUnit(device, kind, failure);
     if (!asRead)
-        return {Outcome::Failed, error.message, {}, {}};
-    auto refused = [&](Outcome outcome, const QString &message) -> UnitWriteResult {
-        return {outcome, message, asRead, {}};
-    };
+        return {};
 
     if (!versionedSettingsTakePart(asRead->sv, kRawVersionDigits)
         && options.newerSettings == UnitWriteOptions::NewerSettings::RefuseOnOlderUnits)
-        if (const auto problem = versionProblem(kind, asRead->sv, settings))
-            return refused(Outcome::Refused, *problem);
+        if (const auto problem = versionProblem(kind, asRead->sv, settings)) {
+            failure.refuse(*problem);
+            return {asRead, {}};
+        }
     const PackSettings wanted = heldSettings(kind, settings, asRead->sv);
     // The more telling reason first: a guessed value can also be out of range.
-    if (const auto guess = guessedSetting(*asRead, wanted))
-        return refused(Outcome::Failed, *guess);
+    if (const auto guess = guessedSetting(*asRead, wanted)) {
+        failure.fail(*guess);
+        return {asRead, {}};
+    }
     UnitReading written = *asRead;
     written.settings = asRead->settings.overlaidBy(wanted);
     written.guessed.clear();
     if (const auto problem = settingsProblem(written.settings))
-        return refused(Outcome::Refused, *problem);
-    if (options.beforeWrite)
-        if (const auto stop = options.beforeWrite(*asRead))
-            return refused(Outcome::Failed, *stop);
-    writeSettings(written, error);
-    if (error.status)
-        return refused(Outcome::Failed, error.message);
-    return {Outcome::Written, {}, asRead, written};
+        failure.refuse(*problem);
+    if (options.beforeWrite && !failure.failed())
+        options.beforeWrite(*asRead, failure);
+    writeSettings(written, failure);
+    if (failure.failed())
+        return {asRead, {}};
+    return {asRead, written};
 }

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // A text of one to three decimal digits for a number from 0 to 255; a sign,
@@ -48,14 +50,6 @@ CParameter::CParameter(std::uint16_t device_index)
 {
 }
 
-std::uint8_t CParameter::calc_crc(const std::uint8_t *buff, std::uint16_t length)
-{
-    std::uint8_t sum = 0;
-    for (std::uint16_t i = 0; i < length; ++i)
-        sum = std::uint8_t(sum + buff[i]);
-    return sum;
-}
-
 ReplyValue CParameter::read(std::uint8_t par_number, Errortype &error)
 {
     Frame frame{};
@@ -63,8 +57,14 @@ ReplyValue CParameter::read(std::uint8_t par_number, Errortype &error)
     frame[1] = kReadOperation;
     frame[2] = par_number;
     frame[3] = 0;
-    frame[4] = calc_crc(frame.data(), 4);
+    frame[4] = requestChecksum(std::span(frame).first(4));
     return par_send(frame.data(), 5, error);
+}
+
+std::optional<int> CParameter::read_data_bytes(std::uint8_t par_number) const
+{
+    const auto found = fread_data_bytes.find(par_number);
+    return found == fread_data_bytes.end() ? std::nullopt : std::optional<int>(found->second);
 }
 
 void CParameter::write(std::uint8_t par_number, const QString &data, Errortype &error)
@@ -93,9 +93,7 @@ std::optional<std::uint16_t> CParameter::build_frame(Frame &frame, std::uint8_t 
             return std::nullopt;
         frame[3 + i] = *byte;
     }
-    // The units check a write or command frame over its first n + 1 bytes only,
-    // not over all the bytes before the checksum; it has to stay that way.
-    frame[3 + n] = calc_crc(frame.data(), std::uint16_t(n + 1));
+    frame[3 + n] = requestChecksum(std::span(frame).first(3 + n));
     return std::uint16_t(n + 4);
 }
 
@@ -172,6 +170,8 @@ ReplyValue CParameter::par_send(const std::uint8_t *buff, std::uint16_t length, 
         error.fail(message);
         return QString();
     }
+    if (buff[1] == kReadOperation)
+        fread_data_bytes[buff[2]] = std::max(0, replyLength - 2);
     ReplyValue value;
     for (std::size_t offset = 3; offset <= replyLength; ++offset)
         value = value.value_or(QString()) + QString::number(reply[offset]);

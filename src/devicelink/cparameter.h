@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 
 // Result of an exchange: the reply value (decimal data bytes joined with no
@@ -32,13 +33,15 @@ public:
     explicit CParameter(std::uint16_t device_index);
 
     ReplyValue read(std::uint8_t par_number, Errortype &error);
+    // How many data bytes the last answered read of `par_number` carried;
+    // std::nullopt when none was answered. The reply value cannot tell: one
+    // data byte 12 and the two data bytes 1 and 2 both give "12".
+    std::optional<int> read_data_bytes(std::uint8_t par_number) const;
     void write(std::uint8_t par_number, const QString &data, Errortype &error);
     void command(std::uint8_t command_number, const QString &data, Errortype &error);
     QString GetProductID(Errortype &error);
 
 private:
-    static std::uint8_t calc_crc(const std::uint8_t *buff, std::uint16_t length);
-
     using Frame = std::array<std::uint8_t, kFrameBufferSize>;
 
     // Builds a write or command frame; std::nullopt when `data` is no dotted
@@ -50,4 +53,5 @@ private:
     ReplyValue par_send(const std::uint8_t *buff, std::uint16_t length, Errortype &error);
 
     std::uint16_t fdevice_index;
+    std::map<std::uint8_t, int> fread_data_bytes;
 };

@@ -17,15 +17,27 @@ QElapsedTimer &sinceEnabled()
     return timer;
 }
 
-void printFrame(FrameDirection direction, std::span<const std::uint8_t> bytes)
+void printLine(const QByteArray &text)
 {
     QByteArray line = "nerio: ";
     if (withTimes)
         line += QByteArray::number(double(sinceEnabled().nsecsElapsed()) / 1e6, 'f', 3).rightJustified(10) + " ms ";
-    line += direction == FrameDirection::Sent ? "->" : "<-";
+    std::fprintf(stderr, "%s\n", (line + text).constData());
+}
+
+void printFrame(FrameDirection direction, std::span<const std::uint8_t> bytes)
+{
+    QByteArray text = direction == FrameDirection::Sent ? "->" : "<-";
     for (const std::uint8_t byte : bytes)
-        line += ' ' + QByteArray::number(byte, 16).rightJustified(2, '0');
-    std::fprintf(stderr, "%s\n", line.constData());
+        text += ' ' + QByteArray::number(byte, 16).rightJustified(2, '0');
+    printLine(text);
+}
+
+// "open 40 02 0002 ok": the stage, request type, request, value and outcome.
+void printControlRequest(const ControlRequestEvent &event)
+{
+    printLine((event.stage == LinkStage::Open ? "open " : "close ") + QByteArray(controlRequestText(event).c_str())
+              + ' ' + controlOutcomeText(event.outcome));
 }
 
 } // namespace
@@ -35,11 +47,13 @@ void enableFrameTrace(FrameTraceTimes times)
     withTimes = times == FrameTraceTimes::On;
     sinceEnabled().start();
     setFrameObserver(printFrame);
+    setControlRequestObserver(printControlRequest);
 }
 
 void disableFrameTrace()
 {
     setFrameObserver(nullptr);
+    setControlRequestObserver(nullptr);
 }
 
 bool enableFrameTraceFromEnvironment()

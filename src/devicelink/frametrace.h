@@ -1,7 +1,9 @@
 #pragma once
 
 // For support: prints every frame sent to and every reply read from a unit in
-// hex to stderr, e.g. "nerio: -> 03 52 34 00 89".
+// hex to stderr, e.g. "nerio: -> 03 52 34 00 89", and each control request
+// that the backend sends on opening and closing a unit with how the unit took
+// it, e.g. "nerio: open 40 00 ffff stalled".
 enum class FrameTraceTimes { Off, On };
 void enableFrameTrace(FrameTraceTimes times = FrameTraceTimes::Off);
 void disableFrameTrace();

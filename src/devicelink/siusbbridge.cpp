@@ -1,5 +1,6 @@
 #include "siusbbridge.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -11,6 +12,7 @@ std::shared_ptr<BridgeBackend> &installedBackend()
 }
 
 FrameObserver frameObserver = nullptr;
+ControlRequestObserver controlRequestObserver = nullptr;
 
 void observe(FrameDirection direction, const std::uint8_t *bytes, std::uint32_t count)
 {
@@ -30,9 +32,43 @@ std::shared_ptr<BridgeBackend> bridgeBackend()
     return installedBackend();
 }
 
-void setFrameObserver(FrameObserver observer)
+FrameObserver setFrameObserver(FrameObserver observer)
 {
-    frameObserver = observer;
+    return std::exchange(frameObserver, observer);
+}
+
+ControlRequestObserver setControlRequestObserver(ControlRequestObserver observer)
+{
+    return std::exchange(controlRequestObserver, observer);
+}
+
+void reportControlRequest(const ControlRequestEvent &event)
+{
+    if (controlRequestObserver)
+        controlRequestObserver(event);
+}
+
+std::string controlRequestText(const ControlRequestEvent &event)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02x %02x %04x", unsigned(event.requestType), unsigned(event.request),
+                  unsigned(event.value));
+    return text;
+}
+
+const char *controlOutcomeText(ControlOutcome outcome)
+{
+    switch (outcome) {
+    case ControlOutcome::Ok:
+        return "ok";
+    case ControlOutcome::Stalled:
+        return "stalled";
+    case ControlOutcome::TimedOut:
+        return "timed out";
+    case ControlOutcome::Failed:
+        break;
+    }
+    return "failed";
 }
 
 SiStatus SI_GetNumDevices(std::uint32_t *numDevices)

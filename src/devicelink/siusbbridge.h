@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 
 using SiStatus = std::int32_t;
 using SiHandle = std::uintptr_t;
@@ -60,4 +61,27 @@ SiStatus SI_CheckRXQueue(SiHandle handle, std::uint32_t *queued, std::uint32_t *
 // unit is handed to the observer, whatever backend is installed.
 enum class FrameDirection { Sent, Received };
 using FrameObserver = void (*)(FrameDirection direction, std::span<const std::uint8_t> bytes);
-void setFrameObserver(FrameObserver observer);
+// Returns the observer it replaces, so that a second one can pass events on.
+FrameObserver setFrameObserver(FrameObserver observer);
+
+// The control requests that a backend itself sends to a unit when it opens
+// and closes it (the libusb backend; on Windows the vendor's library sends
+// them unseen), with how the unit took each. They go to their own observer.
+enum class LinkStage { Open, Close };
+enum class ControlOutcome { Ok, Stalled, TimedOut, Failed };
+struct ControlRequestEvent
+{
+    LinkStage stage = LinkStage::Open;
+    std::uint8_t requestType = 0;
+    std::uint8_t request = 0;
+    std::uint16_t value = 0;
+    ControlOutcome outcome = ControlOutcome::Ok;
+};
+using ControlRequestObserver = void (*)(const ControlRequestEvent &event);
+ControlRequestObserver setControlRequestObserver(ControlRequestObserver observer);
+// Called by a backend for each such request.
+void reportControlRequest(const ControlRequestEvent &event);
+// How the trace and support reports show a request, "40 02 0002" (request
+// type, request, value), and its outcome, "ok", "stalled", "timed out" or "failed".
+std::string controlRequestText(const ControlRequestEvent &event);
+const char *controlOutcomeText(ControlOutcome outcome);

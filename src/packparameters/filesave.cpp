@@ -58,19 +58,12 @@ bool takeOverOwner(QSaveFile &, const ExistingFile &)
 }
 #endif
 
-// On a full disk write() can come back short without an error, and a commit
-// would then keep a truncated file, so the count is checked.
-bool writeAll(QFileDevice &file, const QByteArray &bytes)
-{
-    return file.write(bytes) == bytes.size() && file.flush();
-}
-
 bool writeInPlace(const QString &filename, const QByteArray &bytes)
 {
     QFile file(filename);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const bool written = writeAll(file, bytes);
+    const bool written = writeWhole(file, bytes);
     file.close();
     return written && file.error() == QFileDevice::NoError;
 }
@@ -87,7 +80,7 @@ Replacement replaceAtomically(const QString &filename, const QByteArray &bytes, 
         file.cancelWriting();
         return Replacement::NotPossible;
     }
-    if (!writeAll(file, bytes)) {
+    if (!writeWhole(file, bytes)) {
         file.cancelWriting();
         return Replacement::Failed;
     }
@@ -114,4 +107,9 @@ bool saveFileContents(const QString &filename, const QByteArray &bytes)
         break;
     }
     return writeInPlace(filename, bytes);
+}
+
+bool writeWhole(QFileDevice &file, const QByteArray &bytes)
+{
+    return file.write(bytes) == bytes.size() && file.flush();
 }

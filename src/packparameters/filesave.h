@@ -4,6 +4,7 @@
 // old file as the folder allows.
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 // Where it can, the save goes through a temporary file beside the target that
@@ -17,3 +18,8 @@
 // replacement would split from its other names. False when the file was not
 // written whole.
 bool saveFileContents(const QString &filename, const QByteArray &bytes);
+
+// Writes every byte to an open file and flushes it. On a full disk write()
+// can come back short without an error, and a commit would then keep a
+// truncated file, so the count is checked. False when not all went out.
+bool writeWhole(QFileDevice &file, const QByteArray &bytes);

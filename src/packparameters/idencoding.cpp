@@ -1,11 +1,11 @@
 #include "idencoding.h"
 
+#include "unitnumbers.h"
+
 QString dottedId(std::int16_t id)
 {
-    const QString digits = QString::number(id);
-    if (id <= 99)
-        return QStringLiteral("0.") + digits;
-    return digits.left(2) + u'.' + digits.mid(2);
+    const auto bytes = idBytes(id);
+    return QString::number(bytes[0]) + u'.' + QString::number(bytes[1]);
 }
 
 std::optional<QString> unstorableIdMessage(int id)

@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-// The unit keeps its ID in two bytes: IDs up to 99 as 0 and the ID, larger
-// ones as their first two digits and the remaining digits (1234 as 12, 34).
+// The ID's two bytes (idBytes in unitnumbers.h) as a write sends them: 12.34.
 QString dottedId(std::int16_t id);
 
 // Why an ID cannot be stored on a unit, or std::nullopt when it can. An ID from

@@ -100,15 +100,34 @@ int normalDataBytes(Setting setting)
     return setting == Setting::Id ? 2 : 1;
 }
 
-bool unitIsOfKind(CParameter &param, PackKind kind, ProductIdMatch match, Errortype &error)
+namespace {
+
+// The kind that `kindOf` finds for the unit's product ID; the wrong-device
+// message when it finds none.
+template <typename KindOf>
+std::optional<PackKind> checkedKind(CParameter &param, Errortype &error, KindOf &&kindOf)
 {
     const QString productId = param.GetProductID(error);
     if (error.status)
-        return false;
-    if (productIdMatches(kind, productId.toStdString(), match))
-        return true;
-    error.fail(PackMessages::wrongDevice);
-    return false;
+        return std::nullopt;
+    const std::optional<PackKind> kind = kindOf(productId.toStdString());
+    if (!kind)
+        error.fail(PackMessages::wrongDevice);
+    return kind;
+}
+
+} // namespace
+
+bool unitIsOfKind(CParameter &param, PackKind kind, ProductIdMatch match, Errortype &error)
+{
+    return checkedKind(param, error, [&](std::string_view productId) {
+               return productIdMatches(kind, productId, match) ? std::optional(kind) : std::nullopt;
+           }).has_value();
+}
+
+std::optional<PackKind> unitKind(CParameter &param, Errortype &error)
+{
+    return checkedKind(param, error, packKindReadAs);
 }
 
 template <typename Record>
@@ -146,15 +165,15 @@ void writePack(CParameter &param, const Record &record, Errortype &error)
     const bool withVersioned = writeSendsVersionedSettings(record);
     if (error.status || !idIsStorable(record.id, error))
         return;
-    const PackSettings values = editableSettings(record);
     // A selection beyond its list has no meaning on the unit; refuse it
     // before anything is sent.
     for (const Setting setting : kind.settings) {
         const SettingInfo &info = settingInfo(setting);
         if (info.choices.empty() || (info.versioned && !withVersioned))
             continue;
-        if (!info.contains(*values.value(setting))) {
-            error.fail(PackMessages::invalidChoice(setting, *values.value(setting)));
+        const int value = settingValue(record, setting);
+        if (!info.contains(value)) {
+            error.fail(PackMessages::invalidChoice(setting, value));
             return;
         }
     }
@@ -166,7 +185,7 @@ void writePack(CParameter &param, const Record &record, Errortype &error)
         const SettingInfo &info = settingInfo(setting);
         if (info.versioned && !withVersioned)
             continue;
-        const int value = *values.value(setting);
+        const int value = settingValue(record, setting);
         param.write(info.parameter, setting == Setting::Id ? dottedId(std::int16_t(value)) : QString::number(value),
                     error);
     }

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace PackMessages {
 inline const QString wrongDevice =
@@ -23,6 +24,10 @@ QString valueOutOfRange(std::uint8_t par_number, const QString &reply);
 // Otherwise records the wrong-device message, unless the product ID could not
 // be read at all.
 bool unitIsOfKind(CParameter &param, PackKind kind, ProductIdMatch match, Errortype &error);
+
+// The kind whose whole-set read takes the unit's product ID. std::nullopt
+// with the failure recorded as unitIsOfKind records it.
+std::optional<PackKind> unitKind(CParameter &param, Errortype &error);
 
 // Reads the kind's settings, then the version, battery voltage and RSSI, then
 // the settings that only newer units have. Ends at the first failure: the

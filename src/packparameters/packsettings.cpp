@@ -31,13 +31,13 @@ std::optional<QString> rangeProblem(Setting setting, int value)
         .arg(value);
 }
 
-std::optional<QString> settingsProblem(const PackSettings &settings)
+std::optional<QString> settingsProblem(const PackSettings &values)
 {
-    for (const SettingInfo &info : ::settings())
-        if (const auto given = settings.value(info.setting))
+    for (const SettingInfo &info : settings())
+        if (const auto given = values.value(info.setting))
             if (auto problem = rangeProblem(info.setting, *given))
                 return problem;
-    if (const auto id = settings.value(Setting::Id))
+    if (const auto id = values.value(Setting::Id))
         return unstorableIdMessage(*id);
     return std::nullopt;
 }

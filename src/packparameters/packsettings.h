@@ -29,18 +29,20 @@ public:
     {
         PackSettings settings;
         for (const Setting setting : which)
-            withSettingField(record, setting, [&](const auto &field) { settings.set(setting, int(field)); });
+            settings.set(setting, settingValue(record, setting));
         return settings;
     }
 
-    // Stores each value into the record's field. The caller has checked the
-    // values against their ranges (settingsProblem), so each fits its field.
+    // Stores each value of a setting of the record's kind into its field. The
+    // caller has checked the values against their ranges (settingsProblem),
+    // so each fits its field.
     template <typename Record>
     void applyTo(Record &record) const
     {
-        for (const SettingInfo &info : settings())
-            if (const auto given = value(info.setting))
-                withSettingField(record, info.setting, [&](auto &field) { field = std::remove_reference_t<decltype(field)>(*given); });
+        for (const Setting setting : packKind(kRecordKind<Record>).settings)
+            if (const auto given = value(setting))
+                withSettingField(record, setting,
+                                 [&](auto &field) { field = std::remove_reference_t<decltype(field)>(*given); });
     }
 
 private:
@@ -65,4 +67,4 @@ std::optional<QString> rangeProblem(Setting setting, int value);
 
 // Why these settings cannot go to a unit: the first value outside its range,
 // or an ID the unit cannot store. std::nullopt when all of them can.
-std::optional<QString> settingsProblem(const PackSettings &settings);
+std::optional<QString> settingsProblem(const PackSettings &values);

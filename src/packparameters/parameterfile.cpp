@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
+using namespace Qt::StringLiterals;
+
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -120,22 +122,61 @@ bool isElement(const QXmlStreamReader &xml, std::string_view name)
     return xml.qualifiedName() == QLatin1StringView(name.data(), qsizetype(name.size()));
 }
 
-bool readFields(QXmlStreamReader &xml, std::string_view root, std::span<const FileField> fields)
+QString quoted(std::string_view name)
 {
-    if (!nextTag(xml) || !xml.isStartElement() || !isElement(xml, root))
-        return false;
+    return u'"' + QString::fromLatin1(name.data(), qsizetype(name.size())) + u'"';
+}
+
+// Why the reader stopped where `expected` belongs: what it found there.
+QString misplacedText(const QXmlStreamReader &xml, const QString &expected)
+{
+    const QString where = QStringLiteral("Where %1 belongs, line %2").arg(expected).arg(xml.lineNumber());
+    if (xml.hasError())
+        return where + QStringLiteral(" is no well-formed XML: ") + xml.errorString();
+    QString found = QStringLiteral("other markup");
+    if (xml.isStartElement())
+        found = QStringLiteral("\"%1\"").arg(xml.qualifiedName());
+    else if (xml.isEndElement())
+        found = QStringLiteral("the end tag of \"%1\"").arg(xml.qualifiedName());
+    else if (xml.isCharacters())
+        found = QStringLiteral("text");
+    return where + QStringLiteral(" holds ") + found + u'.';
+}
+
+// Reads the root and its fields in order. On a failure `fault` says, in a
+// sentence, where the reader stopped and why, naming the element.
+void readFields(QXmlStreamReader &xml, std::string_view root, std::span<const FileField> fields, Errortype &fault)
+{
+    if (!nextTag(xml) || !xml.isStartElement() || !isElement(xml, root)) {
+        fault.fail(misplacedText(xml, u"the root element "_s + quoted(root)));
+        return;
+    }
     for (const FileField &field : fields) {
-        if (!nextTag(xml) || !xml.isStartElement() || !isElement(xml, field.element))
-            return false;
+        if (!nextTag(xml) || !xml.isStartElement() || !isElement(xml, field.element)) {
+            fault.fail(misplacedText(xml, quoted(field.element)));
+            return;
+        }
         const QString text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-        if (xml.hasError())
-            return false;
+        if (xml.hasError()) {
+            fault.fail(QStringLiteral("%1 in line %2 holds more than text: %3")
+                           .arg(quoted(field.element))
+                           .arg(xml.lineNumber())
+                           .arg(xml.errorString()));
+            return;
+        }
         const auto value = parseInteger(text, field.minimum, field.maximum);
-        if (!value)
-            return false;
+        if (!value) {
+            fault.fail(QStringLiteral("%1 in line %2 holds no whole number from %3 to %4.")
+                           .arg(quoted(field.element))
+                           .arg(xml.lineNumber())
+                           .arg(field.minimum)
+                           .arg(field.maximum));
+            return;
+        }
         field.store(*value);
     }
-    return nextTag(xml) && xml.isEndElement() && isElement(xml, root);
+    if (!nextTag(xml) || !xml.isEndElement() || !isElement(xml, root))
+        fault.fail(misplacedText(xml, QStringLiteral("the end tag of %1").arg(quoted(root))));
 }
 
 void writeParameterFile(const QString &filename, std::string_view root, std::span<const FileValue> values,
@@ -153,24 +194,39 @@ void writeParameterFile(const QString &filename, std::string_view root, std::spa
         error.fail(FileMessages::writeFailed);
 }
 
+// The file's bytes. Only a regular file is read (a FIFO would block the open,
+// a device node could deliver bytes for ever), and only what its size
+// promised, should it have grown since. On a failure `fault` says why.
+std::optional<QByteArray> fileContents(const QString &filename, Errortype &fault)
+{
+    const QFileInfo info(filename);
+    QFile file(filename);
+    if (!info.exists())
+        fault.fail(QStringLiteral("There is no such file."));
+    else if (!info.isFile())
+        fault.fail(QStringLiteral("It is no regular file."));
+    else if (info.size() > kLargestReadableFile)
+        fault.fail(QStringLiteral("It is larger than %1 bytes.").arg(kLargestReadableFile));
+    else if (!file.open(QIODevice::ReadOnly))
+        fault.fail(QStringLiteral("It cannot be opened: %1.").arg(file.errorString()));
+    else
+        return file.read(info.size());
+    return std::nullopt;
+}
+
 void readParameterFile(const QString &filename, std::string_view root, std::span<const FileField> fields,
-                       Errortype &error)
+                       Errortype &error, FileReadMessage message)
 {
     if (error.status)
         return;
-    // Only a regular file is read: a FIFO would block the open, a device node
-    // could deliver bytes for ever.
-    const QFileInfo info(filename);
-    QFile file(filename);
-    if (!info.isFile() || info.size() > kLargestReadableFile || !file.open(QIODevice::ReadOnly)) {
-        error.fail(FileMessages::readFailed);
-        return;
+    Errortype fault;
+    if (const auto contents = fileContents(filename, fault)) {
+        QXmlStreamReader xml(*contents);
+        readFields(xml, root, fields, fault);
     }
-    // What the size promised, and no more should the file have grown since.
-    QXmlStreamReader xml(file.read(info.size()));
-    file.close();
-    if (!readFields(xml, root, fields))
-        error.fail(FileMessages::readFailed);
+    if (fault.status)
+        error.fail(message == FileReadMessage::NamingTheFault ? FileMessages::readFailed + u' ' + fault.message
+                                                              : FileMessages::readFailed);
 }
 
 } // namespace
@@ -187,7 +243,7 @@ void saveParameterFile(const QString &filename, const Record &record, Errortype 
 }
 
 template <typename Record>
-void loadParameterFile(const QString &filename, Record &record, Errortype &error)
+void loadParameterFile(const QString &filename, Record &record, Errortype &error, FileReadMessage message)
 {
     const PackKindInfo &kind = packKind(kRecordKind<Record>);
     std::vector<FileField> fields;
@@ -197,10 +253,25 @@ void loadParameterFile(const QString &filename, Record &record, Errortype &error
             fields.push_back({settingInfo(setting).fileElement, std::numeric_limits<Field>::min(),
                               std::numeric_limits<Field>::max(), [&field](int value) { field = Field(value); }});
         });
-    readParameterFile(filename, kind.fileRoot, fields, error);
+    readParameterFile(filename, kind.fileRoot, fields, error, message);
 }
 
 template void saveParameterFile(const QString &, const Body_cfg_params &, Errortype &);
 template void saveParameterFile(const QString &, const Aircraft_cfg_params &, Errortype &);
-template void loadParameterFile(const QString &, Body_cfg_params &, Errortype &);
-template void loadParameterFile(const QString &, Aircraft_cfg_params &, Errortype &);
+template void loadParameterFile(const QString &, Body_cfg_params &, Errortype &, FileReadMessage);
+template void loadParameterFile(const QString &, Aircraft_cfg_params &, Errortype &, FileReadMessage);
+
+std::optional<PackKind> parameterFileKind(const QString &filename)
+{
+    Errortype fault;
+    const auto contents = fileContents(filename, fault);
+    if (!contents)
+        return std::nullopt;
+    QXmlStreamReader xml(*contents);
+    if (!nextTag(xml) || !xml.isStartElement())
+        return std::nullopt;
+    for (const PackKindInfo &kind : packKinds())
+        if (isElement(xml, kind.fileRoot))
+            return kind.kind;
+    return std::nullopt;
+}

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace FileMessages {
 inline const QString writeFailed = QStringLiteral("An error occured while writing a parameter file.");
 inline const QString readFailed = QStringLiteral("An error occured while reading a parameter file.");
@@ -21,8 +23,18 @@ inline const QString readFailed = QStringLiteral("An error occured while reading
 template <typename Record>
 void saveParameterFile(const QString &filename, const Record &record, Errortype &error);
 
+// How a failed read is told: by the reading message alone, as the window
+// shows it, or followed by what made the file unreadable, naming the element
+// where the reader stopped.
+enum class FileReadMessage { Fixed, NamingTheFault };
+
 // Stores each setting as soon as it is read; on a failure the settings before
 // it keep what the file held and the others are not touched. Only the field
 // widths are checked, not the window's ranges.
 template <typename Record>
-void loadParameterFile(const QString &filename, Record &record, Errortype &error);
+void loadParameterFile(const QString &filename, Record &record, Errortype &error,
+                       FileReadMessage message = FileReadMessage::Fixed);
+
+// The kind whose root element the file has; std::nullopt when it cannot be
+// read or its root is no kind's.
+std::optional<PackKind> parameterFileKind(const QString &filename);

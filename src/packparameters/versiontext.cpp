@@ -12,17 +12,14 @@ std::optional<QString> dottedVersionText(const QString &sv)
 
 std::optional<std::uint16_t> versionNumber(const QString &sv, std::array<qsizetype, 3> positions)
 {
-    int number = 0;
-    for (const qsizetype position : positions) {
+    for (const qsizetype position : positions)
         if (position >= sv.size())
             return std::nullopt;
-        number = number * 10 + (int(sv[position].unicode()) - '0');
-    }
-    return std::uint16_t(number);
+    return versionNumber(sv[positions[0]].unicode(), sv[positions[1]].unicode(), sv[positions[2]].unicode());
 }
 
 bool versionedSettingsTakePart(const QString &sv, std::array<qsizetype, 3> positions)
 {
     const auto number = versionNumber(sv, positions);
-    return number && *number > 100;
+    return number && versionedSettingsTakePart(*number);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "unitnumbers.h"
+
 #include <QString>
 
 #include <array>
@@ -17,12 +19,10 @@ std::optional<QString> dottedVersionText(const QString &sv);
 inline constexpr std::array<qsizetype, 3> kRawVersionDigits{0, 1, 2};
 inline constexpr std::array<qsizetype, 3> kDottedVersionDigits{0, 2, 4};
 
-// 100 x d0 + 10 x d1 + d2 over the characters at `positions` of `sv`, each
-// taken as its code less that of '0', held in 16 bits; std::nullopt when `sv`
-// is too short to have them.
+// The version number (unitnumbers.h) of the characters at `positions` of `sv`;
+// std::nullopt when `sv` is too short to have them.
 std::optional<std::uint16_t> versionNumber(const QString &sv, std::array<qsizetype, 3> positions);
 
-// Whether the settings that only newer units have (the PTT control selection)
-// take part: only for a version number above 100. The label's initial "x.x.x"
-// counts far above it.
+// Whether the versioned settings take part for the version in `sv`. The
+// label's initial "x.x.x" counts far above 100.
 bool versionedSettingsTakePart(const QString &sv, std::array<qsizetype, 3> positions);

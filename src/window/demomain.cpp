@@ -2,7 +2,7 @@
 // and an aircraft pack, so that it can be tried without hardware.
 
 #include "configurationtool.h"
-#include "devicelink/simulated/simulatedbridge.h"
+#include "simulation/simulatedbridge.h"
 
 int main(int argc, char **argv)
 {

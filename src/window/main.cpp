@@ -3,8 +3,7 @@
 #include "configurationtool.h"
 #include "devicelink/frametrace.h"
 
-#ifdef _WIN32
-#include "devicelink/windows/dllbridge.h"
+#include "devicelink/unitbackend.h"
 
 #include <QMessageBox>
 
@@ -14,18 +13,13 @@ namespace {
 // once it has said what to install.
 std::shared_ptr<BridgeBackend> makeUnitBridge()
 {
-    auto bridge = std::make_shared<DllBridge>();
-    if (const auto &problem = bridge->loadProblem())
-        QMessageBox::warning(nullptr, QStringLiteral("nerio-config"), QString::fromStdString(*problem));
-    return bridge;
+    UnitBackend backend = makeUnitBackend();
+    if (backend.problem)
+        QMessageBox::warning(nullptr, QStringLiteral("nerio-config"), QString::fromStdString(*backend.problem));
+    return backend.bridge;
 }
 
 } // namespace
-#else
-#include "devicelink/usb/libusbbridge.h"
-
-constexpr auto makeUnitBridge = makeLibusbBridge;
-#endif
 
 int main(int argc, char **argv)
 {

@@ -24,11 +24,6 @@ namespace USBConfiguration {
 
 namespace {
 
-// Outer size limits at the base cell. Qt limits the client area, so the
-// limits lose the frame that the outer sizes count.
-constexpr QSize kMinimumOuterSize(627, 400);
-constexpr QSize kMaximumOuterSize(627, 420);
-constexpr QSize kOuterFrame = kMinimumOuterSize - USBConfigurationForm::kBaseClientSize;
 // Wide enough for the names, sizes and dates of the files, at the base cell.
 constexpr QSize kFileDialogSize(800, 500);
 
@@ -75,12 +70,13 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, const Form
 std::tuple<QLabel *, QLabel *, QLabel *, QLabel *, QLabel *, QLabel *>
 infoLabels(QGroupBox *group, const std::array<const char *, 6> &names, const FormScale &scale)
 {
-    const std::tuple labels{label(group, names[0], {}, scale, 134, 75, 6),
-                            label(group, names[1], {}, scale, 134, 49, 5),
-                            label(group, names[2], {}, scale, 134, 22, 4),
-                            label(group, names[3], qText(InfoCaptions::rssi), scale, 11, 75, 3),
-                            label(group, names[4], qText(InfoCaptions::batteryVoltage), scale, 11, 49, 2),
-                            label(group, names[5], qText(InfoCaptions::softwareVersion), scale, 11, 22, 0)};
+    using TabGeometry::captionTop;
+    const std::tuple labels{label(group, names[0], {}, scale, 134, captionTop(2), 6),
+                            label(group, names[1], {}, scale, 134, captionTop(1), 5),
+                            label(group, names[2], {}, scale, 134, captionTop(0), 4),
+                            label(group, names[3], qText(InfoCaptions::rssi), scale, 11, captionTop(2), 3),
+                            label(group, names[4], qText(InfoCaptions::batteryVoltage), scale, 11, captionTop(1), 2),
+                            label(group, names[5], qText(InfoCaptions::softwareVersion), scale, 11, captionTop(0), 0)};
     const auto [rssi, battery, version, rssiCaption, batteryCaption, versionCaption] = labels;
     ReportedValue{rssiCaption, rssi}.show(QStringLiteral("0%"));
     ReportedValue{batteryCaption, battery}.show(QStringLiteral("0,0V"));
@@ -98,13 +94,22 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
     return control;
 }
 
+// A row's field: every field ends at the same right edge, and 18 below its
+// caption's top.
+template <typename Control>
+Control *rowField(QWidget *parent, const SettingRow &row, const FormScale &scale, int width, int height)
+{
+    constexpr int rightEdge = 253;
+    return placed(new Control(parent), row.field, scale,
+                  {rightEdge - width, TabGeometry::fieldTop(row.line, height), width, height}, row.fieldTab);
+}
+
 // The field of a counted setting, with the setting's range; a setting shown
 // negated runs from minus its maximum to 0.
-QSpinBox *numericField(QWidget *parent, const char *name, Setting setting, const FormScale &scale, Place place,
-                       int tab)
+QSpinBox *numericField(QWidget *parent, const SettingRow &row, const FormScale &scale)
 {
-    const SettingInfo &info = settingInfo(setting);
-    QSpinBox *control = placed(new QSpinBox(parent), name, scale, place, tab);
+    QSpinBox *control = rowField<QSpinBox>(parent, row, scale, 100, 20);
+    const SettingInfo &info = settingInfo(row.setting);
     if (info.shownNegated)
         control->setRange(-info.maximum, -info.minimum);
     else
@@ -113,17 +118,47 @@ QSpinBox *numericField(QWidget *parent, const char *name, Setting setting, const
     return control;
 }
 
+// The field of a setting chosen from a list: wider than a numeric field, no
+// entry chosen at first, all entries shown when open, in the window's colour.
+QComboBox *choiceField(QWidget *parent, const SettingRow &row, const FormScale &scale)
+{
+    QComboBox *control = rowField<QComboBox>(parent, row, scale, 126, 21);
+    const std::span<const SettingChoice> choices = settingInfo(row.setting).choices;
+    for (const SettingChoice &choice : choices)
+        control->addItem(qText(choice.caption));
+    control->setCurrentIndex(-1);
+    control->setMaxVisibleItems(int(choices.size()));
+    QPalette windowColoured = control->palette();
+    windowColoured.setColor(QPalette::Button, windowColoured.color(QPalette::Base));
+    control->setPalette(windowColoured);
+    growToWidth(control, control->sizeHint().width());
+    return control;
+}
+
 // The caption of a setting's field, which names the field for screen readers;
 // the field's tooltip tells what the setting sets and its range.
-QLabel *settingCaption(QWidget *parent, const char *name, Setting setting, QWidget *field, const FormScale &scale,
-                       int x, int y, int tab)
+void addCaption(QWidget *parent, const SettingRow &row, QWidget *field, const FormScale &scale)
 {
-    QLabel *caption = label(parent, name, qText(settingInfo(setting).caption), scale, x, y, tab);
+    QLabel *caption = label(parent, row.caption, qText(settingInfo(row.setting).caption), scale, 6,
+                            TabGeometry::captionTop(row.line), row.captionTab);
     nameAfterCaption(field, caption);
     const auto *number = qobject_cast<QSpinBox *>(field);
-    field->setToolTip(number ? WindowText::settingToolTip(setting, number->minimum(), number->maximum())
-                             : WindowText::settingToolTip(setting));
-    return caption;
+    field->setToolTip(number ? WindowText::settingToolTip(row.setting, number->minimum(), number->maximum())
+                             : WindowText::settingToolTip(row.setting));
+}
+
+// The kind's rows in its Settings group; the fields by setting.
+std::array<QWidget *, kSettingCount> settingRows(QGroupBox *group, PackKind kind, const FormScale &scale)
+{
+    std::array<QWidget *, kSettingCount> fields{};
+    for (const SettingRow &row : kSettingRows[std::size_t(kind)]) {
+        QWidget *field = settingInfo(row.setting).choices.empty()
+                             ? static_cast<QWidget *>(numericField(group, row, scale))
+                             : choiceField(group, row, scale);
+        addCaption(group, row, field, scale);
+        fields[std::size_t(row.setting)] = field;
+    }
+    return fields;
 }
 
 } // namespace
@@ -185,7 +220,7 @@ void USBConfigurationForm::InitializeComponent()
     for (const CommandKey &command : commandKeys())
         command.button->setToolTip(WindowText::commandToolTip(command.help, command.key));
 
-    TabControl = placed(new QTabWidget(this), "TabControl", scale, {12, 132, 600, 239}, 1);
+    TabControl = placed(new QTabWidget(this), "TabControl", scale, {12, TabGeometry::kTabTop, 600, TabGeometry::kTabHeight}, 1);
     yTabPage = new QWidget;
     yTabPage->setObjectName(QStringLiteral("yTabPage"));
     setTabIndex(yTabPage, 1);
@@ -195,83 +230,47 @@ void USBConfigurationForm::InitializeComponent()
     setTabIndex(aTabPage, 3);
     TabControl->addTab(aTabPage, QStringLiteral("Aircraftpack Parameters"));
 
-    yRadioGroupBox = groupBox(yTabPage, "yRadioGroupBox", QStringLiteral("Info"), scale, {305, 20, 265, 177}, 10);
-    yGeneralGroupBox = groupBox(yTabPage, "yGeneralGroupBox", QStringLiteral("Settings"), scale, {17, 20, 265, 177}, 9);
-
-    yPTT_SelComboBox1 = placed(new QComboBox(yGeneralGroupBox), "yPTT_SelComboBox1", scale, {127, 150, 126, 21}, 26);
-    for (const SettingChoice &choice : settingInfo(Setting::PttSelection).choices)
-        yPTT_SelComboBox1->addItem(qText(choice.caption));
-    yPTT_SelComboBox1->setCurrentIndex(-1);
-    yPTT_SelComboBox1->setMaxVisibleItems(2);
-    QPalette windowColoured = yPTT_SelComboBox1->palette();
-    windowColoured.setColor(QPalette::Button, windowColoured.color(QPalette::Base));
-    yPTT_SelComboBox1->setPalette(windowColoured);
-    growToWidth(yPTT_SelComboBox1, yPTT_SelComboBox1->sizeHint().width());
-    label1 = settingCaption(yGeneralGroupBox, "label1", Setting::PttSelection, yPTT_SelComboBox1, scale, 6, 153, 24);
-    yMIC_SensitivityNumericUpDown = numericField(yGeneralGroupBox, "yMIC_SensitivityNumericUpDown", Setting::MicSensitivity, scale,
-                                                 {153, 125, 100, 20}, 21);
-    yMIC_SensitivityLabel = settingCaption(yGeneralGroupBox, "yMIC_SensitivityLabel", Setting::MicSensitivity,
-                                           yMIC_SensitivityNumericUpDown, scale, 6, 127, 1);
-    yStartup_VolumeNumericUpDown = numericField(yGeneralGroupBox, "yStartup_VolumeNumericUpDown", Setting::StartupVolume, scale,
-                                                {153, 73, 100, 20}, 21);
-    ySide_ToneNumericUpDown = numericField(yGeneralGroupBox, "ySide_ToneNumericUpDown", Setting::SideTone, scale,
-                                           {153, 99, 100, 20}, 21);
-    IDnumericUpDown1 = numericField(yGeneralGroupBox, "IDnumericUpDown1", Setting::Id, scale, {153, 20, 100, 20}, 22);
-    ySide_ToneLabel = settingCaption(yGeneralGroupBox, "ySide_ToneLabel", Setting::SideTone, ySide_ToneNumericUpDown,
-                                     scale, 6, 101, 1);
-    yRF_PowerNumericUpDown = numericField(yGeneralGroupBox, "yRF_PowerNumericUpDown", Setting::RfPower, scale,
-                                          {153, 47, 100, 20}, 21);
-    yStartup_VolumeLabel = settingCaption(yGeneralGroupBox, "yStartup_VolumeLabel", Setting::StartupVolume,
-                                          yStartup_VolumeNumericUpDown, scale, 6, 75, 1);
-    yRF_powerLabel = settingCaption(yGeneralGroupBox, "yRF_powerLabel", Setting::RfPower, yRF_PowerNumericUpDown,
-                                    scale, 6, 49, 4);
-    yIDLabel = settingCaption(yGeneralGroupBox, "yIDLabel", Setting::Id, IDnumericUpDown1, scale, 6, 22, 1);
-
+    using TabGeometry::groupHeight;
+    using TabGeometry::kGroupTop;
+    const int bodypackHeight = groupHeight(PackKind::Bodypack);
+    yRadioGroupBox =
+        groupBox(yTabPage, "yRadioGroupBox", QStringLiteral("Info"), scale, {305, kGroupTop, 265, bodypackHeight}, 10);
+    yGeneralGroupBox = groupBox(yTabPage, "yGeneralGroupBox", QStringLiteral("Settings"), scale,
+                                {17, kGroupTop, 265, bodypackHeight}, 9);
+    const auto bodypackFields = settingRows(yGeneralGroupBox, PackKind::Bodypack, scale);
     std::tie(bv_RSSIlabel1, bv_Batterylabel1, bv_SVlabel1, b_RSSIlabel1, b_Batterylabel1, b_SVlabel1) =
         infoLabels(yRadioGroupBox,
                    {"bv_RSSIlabel1", "bv_Batterylabel1", "bv_SVlabel1", "b_RSSIlabel1", "b_Batterylabel1", "b_SVlabel1"},
                    scale);
 
-    groupBox1 = groupBox(aTabPage, "groupBox1", QStringLiteral("Info"), scale, {305, 20, 265, 107}, 24);
+    const int aircraftPackHeight = groupHeight(PackKind::AircraftPack);
+    groupBox1 =
+        groupBox(aTabPage, "groupBox1", QStringLiteral("Info"), scale, {305, kGroupTop, 265, aircraftPackHeight}, 24);
     aGeneralGroupBox = groupBox(aTabPage, "aGeneralGroupBox", QStringLiteral("Settings"), scale,
-                                {17, 20, 265, 107}, 11);
-
+                                {17, kGroupTop, 265, aircraftPackHeight}, 11);
     std::tie(av_RSSIlabel1, av_Batterylabel3, Av_SVlabel4, a_RSSIlabel5, A_Batterylabel6, a_SVlabel7) =
         infoLabels(groupBox1,
                    {"av_RSSIlabel1", "av_Batterylabel3", "Av_SVlabel4", "a_RSSIlabel5", "A_Batterylabel6", "a_SVlabel7"},
                    scale);
-
-    aStartup_VolumeNumericUpDown = numericField(aGeneralGroupBox, "aStartup_VolumeNumericUpDown", Setting::StartupVolume, scale,
-                                                {153, 73, 100, 20}, 21);
-    aStartup_VolumeLabel = settingCaption(aGeneralGroupBox, "aStartup_VolumeLabel", Setting::StartupVolume,
-                                          aStartup_VolumeNumericUpDown, scale, 6, 75, 1);
-    aIDnumericUpDown1 = numericField(aGeneralGroupBox, "aIDnumericUpDown1", Setting::Id, scale, {153, 20, 100, 20}, 23);
-    aRF_PowerNumericUpDown = numericField(aGeneralGroupBox, "aRF_PowerNumericUpDown", Setting::RfPower, scale,
-                                          {153, 47, 100, 20}, 21);
-    aRF_PowerLabel = settingCaption(aGeneralGroupBox, "aRF_PowerLabel", Setting::RfPower, aRF_PowerNumericUpDown,
-                                    scale, 6, 49, 4);
-    aIDlabel = settingCaption(aGeneralGroupBox, "aIDlabel", Setting::Id, aIDnumericUpDown1, scale, 6, 22, 1);
+    const auto aircraftPackFields = settingRows(aGeneralGroupBox, PackKind::AircraftPack, scale);
 
     m_tabs = {{
         {PackKind::Bodypack, yTabPage,
          {"bSaveFileDialog", QFileDialog::AcceptSave, kBodypackSaveFilter, &bSaveFileDialog},
-         {"bOpenFileDialog", QFileDialog::AcceptOpen, kBodypackOpenFilter, &bOpenFileDialog},
-         {IDnumericUpDown1, yRF_PowerNumericUpDown, yMIC_SensitivityNumericUpDown, ySide_ToneNumericUpDown,
-          yStartup_VolumeNumericUpDown, yPTT_SelComboBox1},
+         {"bOpenFileDialog", QFileDialog::AcceptOpen, kBodypackOpenFilter, &bOpenFileDialog}, bodypackFields,
          {b_SVlabel1, bv_SVlabel1}, {b_Batterylabel1, bv_Batterylabel1}, {b_RSSIlabel1, bv_RSSIlabel1}},
         {PackKind::AircraftPack, aTabPage,
          {"aSaveFileDialog", QFileDialog::AcceptSave, kAircraftPackSaveFilter, &aSaveFileDialog},
-         {"aOpenFileDialog", QFileDialog::AcceptOpen, kAircraftPackOpenFilter, &aOpenFileDialog},
-         {aIDnumericUpDown1, aRF_PowerNumericUpDown, nullptr, nullptr, aStartup_VolumeNumericUpDown, nullptr},
+         {"aOpenFileDialog", QFileDialog::AcceptOpen, kAircraftPackOpenFilter, &aOpenFileDialog}, aircraftPackFields,
          {a_SVlabel7, Av_SVlabel4}, {A_Batterylabel6, av_Batterylabel3}, {a_RSSIlabel5, av_RSSIlabel1}},
     }};
 
     setObjectName(QStringLiteral("USBConfigurationForm"));
-    resize(scale.size(kBaseClientSize.width(), kBaseClientSize.height()));
-    const QSize minimumClient = kMinimumOuterSize - kOuterFrame;
-    const QSize maximumClient = kMaximumOuterSize - kOuterFrame;
-    setMinimumSize(scale.size(minimumClient.width(), minimumClient.height()));
-    setMaximumSize(scale.size(maximumClient.width(), maximumClient.height()));
+    using TabGeometry::kClientSize;
+    using TabGeometry::kLargestClientSize;
+    resize(scale.size(kClientSize.width(), kClientSize.height()));
+    setMinimumSize(scale.size(kClientSize.width(), kClientSize.height()));
+    setMaximumSize(scale.size(kLargestClientSize.width(), kLargestClientSize.height()));
     chainFocusByTabIndex(this);
     bUSBCombobox->setFocus();
 

@@ -8,6 +8,7 @@
 #include "packparameters/packrecords.h"
 #include "rangeadjustments.h"
 #include "screenreadernames.h"
+#include "settingrows.h"
 #include "userdialogs.h"
 
 #include <QFileDialog>
@@ -48,11 +49,13 @@ struct PackTab
     FileDialogSlot saveDialog;
     FileDialogSlot openDialog;
     // A spin box or, for a setting chosen from a list, a drop-down; nullptr
-    // for the settings that the kind lacks. Indexed by Setting.
+    // for the settings that the kind lacks.
     std::array<QWidget *, kSettingCount> fields;
     ReportedValue version;
     ReportedValue battery;
     ReportedValue rssi;
+
+    QWidget *field(Setting setting) const { return fields[std::size_t(setting)]; }
 };
 
 class USBConfigurationForm : public QWidget
@@ -61,7 +64,7 @@ class USBConfigurationForm : public QWidget
 
 public:
     // The client area at the 6 x 13 base cell.
-    static constexpr QSize kBaseClientSize{619, 386};
+    static constexpr QSize kBaseClientSize = TabGeometry::kClientSize;
 
     explicit USBConfigurationForm(std::unique_ptr<UserDialogs> dialogs = std::make_unique<ModalUserDialogs>());
     ~USBConfigurationForm() override;
@@ -135,20 +138,10 @@ private:
     QWidget *yTabPage;
     QWidget *aTabPage;
 
+    // The Settings rows' fields and captions are named by the tab's rows
+    // (settingRows.h) and reached through the tab's fields.
     QGroupBox *yRadioGroupBox;
     QGroupBox *yGeneralGroupBox;
-    QComboBox *yPTT_SelComboBox1;
-    QLabel *label1;
-    QSpinBox *yMIC_SensitivityNumericUpDown;
-    QLabel *yMIC_SensitivityLabel;
-    QSpinBox *yStartup_VolumeNumericUpDown;
-    QSpinBox *ySide_ToneNumericUpDown;
-    QSpinBox *IDnumericUpDown1;
-    QLabel *ySide_ToneLabel;
-    QSpinBox *yRF_PowerNumericUpDown;
-    QLabel *yStartup_VolumeLabel;
-    QLabel *yRF_powerLabel;
-    QLabel *yIDLabel;
     QLabel *bv_RSSIlabel1;
     QLabel *bv_Batterylabel1;
     QLabel *bv_SVlabel1;
@@ -164,12 +157,6 @@ private:
     QLabel *a_RSSIlabel5;
     QLabel *A_Batterylabel6;
     QLabel *a_SVlabel7;
-    QSpinBox *aStartup_VolumeNumericUpDown;
-    QLabel *aStartup_VolumeLabel;
-    QSpinBox *aIDnumericUpDown1;
-    QSpinBox *aRF_PowerNumericUpDown;
-    QLabel *aRF_PowerLabel;
-    QLabel *aIDlabel;
 
     QFileDialog *bSaveFileDialog = nullptr;
     QFileDialog *bOpenFileDialog = nullptr;

@@ -116,11 +116,14 @@ bool USBConfigurationForm::ProcessCmdKey(const QKeyEvent &key)
 
 bool USBConfigurationForm::isEmptyFieldRuleField(const QObject *object) const
 {
-    const std::array<const QObject *, 6> fields{
-        yRF_PowerNumericUpDown, yStartup_VolumeNumericUpDown, ySide_ToneNumericUpDown,
-        yMIC_SensitivityNumericUpDown, aRF_PowerNumericUpDown, aStartup_VolumeNumericUpDown,
-    };
-    return object && std::find(fields.begin(), fields.end(), object) != fields.end();
+    // Every numeric field but the IDs', which keep the field's own behaviour.
+    if (!qobject_cast<const QSpinBox *>(object))
+        return false;
+    for (const PackTab &tab : m_tabs)
+        for (const Setting setting : packKind(tab.kind).settings)
+            if (setting != Setting::Id && tab.field(setting) == object)
+                return true;
+    return false;
 }
 
 void USBConfigurationForm::bRFPowerNumericUpDown_Validating(QSpinBox *sender)
@@ -197,7 +200,7 @@ void USBConfigurationForm::bWriteButton_Click()
         LoadFromGUI(*tab, record);
         // A list with no entry chosen has no value to send.
         for (const Setting setting : packKind(tab->kind).settings) {
-            const auto *list = qobject_cast<QComboBox *>(tab->fields[std::size_t(setting)]);
+            const auto *list = qobject_cast<QComboBox *>(tab->field(setting));
             const bool sent = !settingInfo(setting).versioned || writeSendsVersionedSettings(record);
             if (list && list->currentIndex() < 0 && sent) {
                 error.fail(WindowText::chooseFromList(setting));
@@ -272,7 +275,7 @@ RangeAdjustments USBConfigurationForm::StoreToGUI(const PackTab &tab, const Reco
     RangeAdjustments adjustments;
     const PackSettings values = editableSettings(record);
     for (const SettingInfo &info : settings()) {
-        QWidget *field = tab.fields[std::size_t(info.setting)];
+        QWidget *field = tab.field(info.setting);
         const auto value = values.value(info.setting);
         if (!field || !value)
             continue;
@@ -298,7 +301,7 @@ void USBConfigurationForm::LoadFromGUI(const PackTab &tab, Record &record)
 {
     PackSettings values;
     for (const SettingInfo &info : settings()) {
-        QWidget *field = tab.fields[std::size_t(info.setting)];
+        QWidget *field = tab.field(info.setting);
         if (auto *list = qobject_cast<QComboBox *>(field))
             // No entry chosen counts as the first; a write refuses that case
             // before anything is sent, and files carry no such selection.

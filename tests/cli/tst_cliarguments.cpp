@@ -36,8 +36,8 @@ private slots:
         auto row = [](const char *name, const QStringList &arguments, const QString &problem) {
             QTest::newRow(name) << arguments << problem;
         };
-        row("no command", args({}), u"No command given; use list, read, write, restore, diff or show."_s);
-        row("unknown command", args({"frob"}), u"Unknown command 'frob'; use list, read, write, restore, diff or show."_s);
+        row("no command", args({}), u"No command given; use list, read, write, restore, diff, show or doctor."_s);
+        row("unknown command", args({"frob"}), u"Unknown command 'frob'; use list, read, write, restore, diff, show or doctor."_s);
         row("unknown option", args({"list", "--frob"}), u"Unknown option 'frob'."_s);
         row("missing value", args({"read", "--device"}), u"Missing value after '--device'."_s);
         row("device no number", args({"read", "--device", "one"}), u"--device takes a whole number, not 'one'."_s);
@@ -89,18 +89,19 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, problem);
-        const ParsedArguments parsed = parseArguments(arguments);
-        const auto *refused = std::get_if<CliUsageProblem>(&parsed);
-        QVERIFY2(refused, "accepted");
-        QVERIFY2(refused->text.startsWith(problem), qPrintable(refused->text));
+        CliFailure failure;
+        QVERIFY2(!parseArguments(arguments, failure), "accepted");
+        QVERIFY(failure.refused());
+        QVERIFY2(failure.message().startsWith(problem), qPrintable(failure.message()));
     }
 
     void requests()
     {
-        const ParsedArguments parsed = parseArguments(
+        CliFailure failure;
+        const auto request = parseArguments(
             args({"--json", "write", "--device", "2", "--kind", "bodypack", "--id", "1234", "--side-tone", "24",
-                  "--ptt", "microphone", "--from", "crew.bpack"}));
-        const auto *request = std::get_if<CliRequest>(&parsed);
+                  "--ptt", "microphone", "--from", "crew.bpack"}),
+            failure);
         QVERIFY(request);
         QCOMPARE(request->command, CliCommand::Write);
         QVERIFY(request->json);
@@ -112,32 +113,28 @@ private slots:
         QCOMPARE(request->overrides.value(Setting::PttSelection), 1);
         QCOMPARE(request->overrides.value(Setting::RfPower), std::nullopt);
 
-        const ParsedArguments fleet =
-            parseArguments(args({"write", "--all", "--kind", "aircraft", "--from", "cabin.apack", "--id-start", "200"}));
-        const auto *all = std::get_if<CliRequest>(&fleet);
+        const auto all = parseArguments(
+            args({"write", "--all", "--kind", "aircraft", "--from", "cabin.apack", "--id-start", "200"}), failure);
         QVERIFY(all);
         QCOMPARE(all->command, CliCommand::WriteAll);
         QCOMPARE(all->kind, PackKind::AircraftPack);
         QCOMPARE(all->idStart, 200);
         QVERIFY(all->backup);
 
-        const ParsedArguments inventory = parseArguments(args({"read", "--all", "--csv", "units.csv"}));
-        const auto *readAll = std::get_if<CliRequest>(&inventory);
+        const auto readAll = parseArguments(args({"read", "--all", "--csv", "units.csv"}), failure);
         QVERIFY(readAll);
         QCOMPARE(readAll->command, CliCommand::ReadAll);
         QCOMPARE(readAll->csvFile, u"units.csv"_s);
         QCOMPARE(readAll->kind, std::nullopt);
 
-        const ParsedArguments restore = parseArguments(args({"restore", "b.json", "--device", "3", "--no-backup"}));
-        const auto *restoring = std::get_if<CliRequest>(&restore);
+        const auto restoring = parseArguments(args({"restore", "b.json", "--device", "3", "--no-backup"}), failure);
         QVERIFY(restoring);
         QCOMPARE(restoring->command, CliCommand::Restore);
         QCOMPARE(restoring->file, u"b.json"_s);
         QCOMPARE(restoring->device, 3);
         QVERIFY(!restoring->backup);
 
-        const ParsedArguments diff = parseArguments(args({"diff", "device:2", "crew.bpack"}));
-        const auto *comparing = std::get_if<CliRequest>(&diff);
+        const auto comparing = parseArguments(args({"diff", "device:2", "crew.bpack"}), failure);
         QVERIFY(comparing);
         QCOMPARE(comparing->sources.size(), 2);
         QCOMPARE(comparing->sources[0].device, 2);
@@ -167,12 +164,14 @@ private slots:
         QFETCH(QString, list);
         QFETCH(int, units);
         QFETCH(QString, problem);
-        const SimulatedUnitsSetup setup = simulatedUnits(list);
-        QCOMPARE(setup.problem, problem);
-        QCOMPARE(bool(setup.bridge), problem.isEmpty());
-        if (setup.bridge) {
+        CliFailure failure;
+        const auto bridge = simulatedUnits(list, failure);
+        QCOMPARE(failure.message(), problem);
+        QCOMPARE(failure.refused(), !problem.isEmpty());
+        QCOMPARE(bool(bridge), problem.isEmpty());
+        if (bridge) {
             std::uint32_t count = 0;
-            QCOMPARE(setup.bridge->getNumDevices(count), kBridgeSuccess);
+            QCOMPARE(bridge->getNumDevices(count), kBridgeSuccess);
             QCOMPARE(int(count), units);
         }
     }

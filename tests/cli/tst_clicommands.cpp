@@ -16,7 +16,11 @@ namespace {
 const QString kBackupLine = u"Backup: "_s;
 
 // The settings' parameter numbers of a bodypack, in its read order.
-const QList<std::uint8_t> kBodypackSettingParameters{52, 55, 58, 56, 57, 64};
+const QList<int> kBodypackSettingParameters = FrameOrder::bodypackSettings + FrameOrder::ptt;
+
+// A backup of the demo bodypack as the first version of backups saved it, with
+// no "format".
+const QString kFirstBackup = QStringLiteral(NERIO_CLI_FIXTURES "/20261213T053329Z-bodypack-device0-id1234.json");
 
 class InProcessCli
 {
@@ -136,7 +140,8 @@ private slots:
         QVERIFY(QRegularExpression(u"^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z$"_s)
                     .match(saved[u"saved_at"_s].toString())
                     .hasMatch());
-        QCOMPARE(QJsonValue(withoutKey(saved, u"saved_at"_s)), before);
+        QCOMPARE(saved[u"format"_s], QJsonValue(1));
+        QCOMPARE(QJsonValue(withoutKey(withoutKey(saved, u"saved_at"_s), u"format"_s)), before);
         QVERIFY(QFileInfo(backup).fileName().startsWith(
             QString(saved[u"saved_at"_s].toString()).remove(u'-').remove(u':')));
     }
@@ -227,7 +232,9 @@ private slots:
         QTest::newRow("no unit") << args({"device:0", "device:5"}) << 2 << QJsonObject()
                                  << u"device:5: "_s + Expected::noProductId;
         QTest::newRow("no parameter file") << QStringList{u"device:0"_s, path("notxml.bpack")} << 2 << QJsonObject()
-                                           << path("notxml.bpack") + u": "_s + Expected::fileReadFailed;
+                                           << path("notxml.bpack") + u": "_s + Expected::fileReadFailed
+                                                  + u" Where the root element \"Body_Parameters\" belongs, line 1 "
+                                                    "is no well-formed XML: Start tag expected."_s;
         QTest::newRow("no backup") << QStringList{backupFixture("noid.json", {{"id", u"1234"_s}}), u"device:0"_s} << 2
                                    << QJsonObject()
                                    << path("noid.json") + u": not a backup: \"id\" is no whole number."_s;
@@ -285,12 +292,72 @@ private slots:
         QVERIFY(!QDir(backups()).exists());
     }
 
+    // A backup that another version saved: one without a setting that this
+    // version has, one with a setting that it does not know, one of a later layout.
+    void restoreReadsBackupsOfOtherVersions_data()
+    {
+        QTest::addColumn<QStringList>("removed");
+        QTest::addColumn<QJsonObject>("added");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QList<int>>("unitKeeps"); // parameters that the restore leaves as the unit has them
+
+        const QList<int> none;
+        const QList<int> all(kBodypackSettingParameters.begin(), kBodypackSettingParameters.end());
+        QTest::newRow("as saved") << QStringList() << QJsonObject() << 0 << QString() << none;
+        QTest::newRow("without a setting")
+            << QStringList{u"mic_sensitivity"_s} << QJsonObject() << 0
+            << u"nerio-cli: %1 holds no Mic Sensitivity; the unit keeps its own."_s << QList<int>{56};
+        QTest::newRow("without two")
+            << QStringList{u"side_tone"_s, u"ptt_sel"_s} << QJsonObject() << 0
+            << u"nerio-cli: %1 holds no Side Tone or PTT Control; the unit keeps its own."_s << QList<int>{57, 64};
+        QTest::newRow("with an unknown setting")
+            << QStringList() << QJsonObject{{u"squelch"_s, 3}, {u"format"_s, 1}} << 0 << QString() << none;
+        QTest::newRow("of a later format")
+            << QStringList() << QJsonObject{{u"format"_s, 2}} << 1
+            << u"%1: a later version of nerio-cli saved this backup in format 2; this one reads format 1."_s
+            << all;
+        QTest::newRow("of no format") << QStringList() << QJsonObject{{u"format"_s, u"1"_s}} << 1
+                                      << u"%1: not a backup: \"format\" is no format of backups."_s
+                                      << all;
+    }
+
+    void restoreReadsBackupsOfOtherVersions()
+    {
+        QFETCH(QStringList, removed);
+        QFETCH(QJsonObject, added);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QFETCH(QList<int>, unitKeeps);
+        QJsonObject backup = jsonFile(kFirstBackup);
+        QCOMPARE(backup[u"id"_s], QJsonValue(1234));
+        for (const QString &key : removed)
+            backup.remove(key);
+        for (auto it = added.begin(); it != added.end(); ++it)
+            backup.insert(it.key(), it.value());
+        QVERIFY(m_files.write("restored.json", QJsonDocument(backup).toJson()));
+        InProcessCli cli;
+        // A unit whose every setting differs from the backup's.
+        SimulatedUnit changed = SimulatedUnit::demoBodypack();
+        for (const std::uint8_t parameter : kBodypackSettingParameters)
+            changed.setParameter(parameter, parameter == 52 ? bytes({0, 9}) : bytes({0}));
+        const auto unit = cli.plug(changed);
+
+        const Run run = cli(args({"restore", "--no-backup"}) << path("restored.json"));
+        QCOMPARE(run.err, message.isEmpty() ? QString() : message.arg(path("restored.json")) + u'\n');
+        QCOMPARE(run.exitCode, exitCode);
+        const SimulatedUnit demo = SimulatedUnit::demoBodypack();
+        for (const std::uint8_t parameter : kBodypackSettingParameters)
+            QCOMPARE(unit->parameter(parameter),
+                     (unitKeeps.contains(parameter) ? changed : demo).parameter(parameter));
+    }
+
     void restoreGivesThePttSelectionOnlyToUnitsThatHaveIt_data()
     {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QList<int>>("written");
-        QTest::newRow("newer unit") << u"1.0.5"_s << QList<int>{52, 55, 58, 56, 57, 64, 70};
-        QTest::newRow("older unit") << u"1.0.0"_s << QList<int>{52, 55, 58, 56, 57, 70};
+        QTest::newRow("newer unit") << u"1.0.5"_s << FrameOrder::bodypackWrite;
+        QTest::newRow("older unit") << u"1.0.0"_s << FrameOrder::bodypackWriteWithoutPtt;
     }
 
     void restoreGivesThePttSelectionOnlyToUnitsThatHaveIt()
@@ -361,7 +428,8 @@ private slots:
         QVERIFY(lines[2].startsWith(kBackupLine));
         QCOMPARE(lines[3], u"device 2, ID 201: "_s + Expected::writeFailed);
         const QString backups[] = {lines[0].mid(kBackupLine.size()), lines[2].mid(kBackupLine.size())};
-        QCOMPARE(QJsonValue(withoutKey(jsonFile(backups[1]), u"saved_at"_s)), QJsonValue(with(kDemoBodypack, {{"device", 2}})));
+        QCOMPARE(QJsonValue(withoutKey(withoutKey(jsonFile(backups[1]), u"saved_at"_s), u"format"_s)),
+                 QJsonValue(with(kDemoBodypack, {{"device", 2}})));
         QCOMPARE(m_files.contents(u"report.csv"_s),
                  "device,kind,old_id,new_id,result,backup\r\n"
                  "0,bodypack,1234,200,Parameters are successfully written.," + backups[0].toUtf8() + "\r\n"

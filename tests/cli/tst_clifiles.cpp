@@ -9,6 +9,9 @@
 
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 // The demo bodypack as a read finds it.
@@ -16,9 +19,34 @@ UnitReading demoReading()
 {
     ScopedSimulatedBridge bridge;
     bridge->plug(SimulatedUnit::demoBodypack());
-    Errortype error;
-    return readUnit(0, std::nullopt, error).value_or(UnitReading{});
+    CliFailure failure;
+    return readUnit(0, std::nullopt, failure).value_or(UnitReading{});
 }
+
+// While it lives, no file of the process grows beyond `bytes`: a write past it
+// comes back short, as on a full disk, and raises no signal.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_previous.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~ScopedFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+};
 
 } // namespace
 
@@ -59,9 +87,9 @@ private slots:
         const QDateTime savedAt(QDate(2026, 12, 11), QTime(15, 45, 7, 600), Qt::UTC);
         QStringList names;
         for (int copy = 0; copy < 3; ++copy) {
-            Errortype error;
-            const auto path = saveBackup(folder, demoReading(), savedAt, error);
-            QVERIFY2(path, qPrintable(error.message));
+            CliFailure failure;
+            const auto path = saveBackup(folder, demoReading(), savedAt, failure);
+            QVERIFY2(path, qPrintable(failure.message()));
             QCOMPARE(QFileInfo(*path).dir(), QDir(folder));
             names.append(QFileInfo(*path).fileName());
         }
@@ -72,17 +100,18 @@ private slots:
                                                     | QFile::WriteOther | QFile::ExeGroup | QFile::ExeOther),
                  QFile::Permissions());
 
-        const QJsonObject expected = with(kDemoBodypack, {{"saved_at", u"2026-12-11T15:45:07Z"_s}});
+        const QJsonObject expected = with(kDemoBodypack, {{"format", 1}, {"saved_at", u"2026-12-11T15:45:07Z"_s}});
         for (const QString &name : names)
             QCOMPARE(QJsonDocument::fromJson(m_files.contents(u"state/nerio-config/backups/"_s + name)).object(),
                      expected);
 
-        Errortype error;
-        const auto loaded = loadBackup(QDir(folder).filePath(names.first()), error);
+        CliFailure failure;
+        const auto loaded = loadBackup(QDir(folder).filePath(names.first()), failure);
         QVERIFY(loaded);
-        QCOMPARE(loaded->kind, PackKind::Bodypack);
-        QCOMPARE(loaded->settings.value(Setting::PttSelection), 1);
-        QCOMPARE(loaded->settings.value(Setting::SideTone), 10);
+        QCOMPARE(loaded->held.kind, PackKind::Bodypack);
+        QCOMPARE(loaded->held.settings.value(Setting::PttSelection), 1);
+        QCOMPARE(loaded->held.settings.value(Setting::SideTone), 10);
+        QCOMPARE(loaded->absent, QList<Setting>());
     }
 
     void csvQuotesTheCellsThatNeedIt()
@@ -97,14 +126,45 @@ private slots:
                             ",\"\r\"\r\n"));
     }
 
+    // A write that the disk cuts short keeps no file, whether it goes out at
+    // once (a large table) or from Qt's buffer when the file is committed.
+    void filesCutShortAreNotKept_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("small table") << 10;
+        QTest::newRow("large table") << 5000;
+        QTest::newRow("backup") << 0;
+    }
+
+    void filesCutShortAreNotKept()
+    {
+        QFETCH(int, rows);
+        const UnitReading reading = demoReading();
+        const QString folder = m_files.path(QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
+        QVERIFY(QDir().mkpath(folder));
+        QList<QStringList> table;
+        for (int row = 0; row < rows; ++row)
+            table.append({QString::number(row), u"bodypack"_s, u"Parameters are successfully written."_s});
+        CliFailure failure;
+        {
+            const ScopedFileSizeLimit limit(100);
+            if (rows > 0)
+                saveCsv(QDir(folder).filePath(u"units.csv"_s), table, failure);
+            else
+                saveBackup(folder, reading, QDateTime::currentDateTimeUtc(), failure);
+        }
+        QVERIFY(failure.failed());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    }
+
     void csvThatCannotBeWrittenSaysWhere()
     {
         const QString path = m_files.path("no/such/folder/units.csv");
-        Errortype error;
-        saveCsv(path, {{u"device"_s}}, error);
-        QVERIFY(error.status);
-        QVERIFY2(error.message.startsWith(u"The table could not be written to "_s + path + u": "_s),
-                 qPrintable(error.message));
+        CliFailure failure;
+        saveCsv(path, {{u"device"_s}}, failure);
+        QVERIFY(failure.failed());
+        QVERIFY2(failure.message().startsWith(u"The table could not be written to "_s + path + u": "_s),
+                 qPrintable(failure.message()));
     }
 };
 

@@ -27,6 +27,12 @@ Run simulated(const QStringList &arguments, const QString &units = kDemoUnits)
     return nerioCli(QStringList{u"--simulate"_s} + arguments, units);
 }
 
+// The reading message for the file, and what made it unreadable.
+QString unreadable(const QString &file, const QString &fault)
+{
+    return file + u": "_s + Expected::fileReadFailed + u' ' + fault;
+}
+
 } // namespace
 
 class TestNerioCli : public QObject
@@ -49,6 +55,13 @@ private slots:
         QVERIFY(m_files.write("notxml.bpack", "this is no parameter file"));
         QVERIFY(m_files.write("extra.bpack", bodypackFile("1234", "80", "Extra")));
         QVERIFY(m_files.write("rf200.bpack", bodypackFile("1234", "200")));
+        QVERIFY(m_files.write("rf300.bpack", bodypackFile("1234", "300")));
+        QVERIFY(m_files.write("rf300.apack", parameterFile("Aicraft_Parameters", {{"Unique_ID", "38"}, {"RF_Power", "300"},
+                                                                               {"Startup_Volume", "4"}})));
+        QVERIFY(m_files.write("misordered.bpack",
+                              parameterFile("Body_Parameters", {{"Unique_ID", "1"}, {"RF_Power", "2"},
+                                                                {"Startup_Volume", "3"}, {"Mic_Sensitivity", "4"},
+                                                                {"Side_Tone", "5"}})));
         QVERIFY(m_files.write("id1005.bpack", bodypackFile("1005", "80")));
     }
 
@@ -79,7 +92,7 @@ private slots:
         auto row = [](const char *name, const QStringList &arguments, const QString &problem,
                       const QString &units = kDemoUnits) { QTest::newRow(name) << arguments << units << problem; };
         // The parsing itself is tested in-process (tst_cliarguments); these show the whole path.
-        row("unknown command", args({"frob"}), u"Unknown command 'frob'; use list, read, write, restore, diff or show."_s);
+        row("unknown command", args({"frob"}), u"Unknown command 'frob'; use list, read, write, restore, diff, show or doctor."_s);
         row("rf power", args({"write", "--rf-power", "128"}), u"RF Power must be from 0 to 127, not 128."_s);
         row("bodypack setting with an aircraft pack file", args({"write", "--side-tone", "3", "--from"}) << aircraftFile(),
             u"device 0 is written as an aircraft pack; --mic-sensitivity, --side-tone and --ptt are bodypack settings."_s);
@@ -269,9 +282,28 @@ private slots:
                                        << QJsonObject{{u"kind"_s, u"aircraft"_s}, {u"id"_s, 500}, {u"rf_power"_s, 100},
                                                       {u"startup_volume"_s, 2}}
                                        << QString();
-        QTest::newRow("not xml") << path("notxml.bpack") << 1 << QJsonObject() << Expected::fileReadFailed;
-        QTest::newRow("missing") << path("missing.bpack") << 1 << QJsonObject() << Expected::fileReadFailed;
-        QTest::newRow("extra element") << path("extra.bpack") << 1 << QJsonObject() << Expected::fileReadFailed;
+        // What made the file unreadable, named after the window's message.
+        QTest::newRow("not xml")
+            << path("notxml.bpack") << 1 << QJsonObject()
+            << unreadable(path("notxml.bpack"), u"Where the root element \"Body_Parameters\" belongs, line 1 is no "
+                                                "well-formed XML: Start tag expected."_s);
+        QTest::newRow("missing") << path("missing.bpack") << 1 << QJsonObject()
+                                 << unreadable(path("missing.bpack"), u"There is no such file."_s);
+        QTest::newRow("extra element")
+            << path("extra.bpack") << 1 << QJsonObject()
+            << unreadable(path("extra.bpack"),
+                          u"Where the end tag of \"Body_Parameters\" belongs, line 8 holds \"Extra\"."_s);
+        QTest::newRow("elements out of order")
+            << path("misordered.bpack") << 1 << QJsonObject()
+            << unreadable(path("misordered.bpack"),
+                          u"Where \"Side_Tone\" belongs, line 6 holds \"Mic_Sensitivity\"."_s);
+        QTest::newRow("value beyond the field")
+            << path("rf300.bpack") << 1 << QJsonObject()
+            << unreadable(path("rf300.bpack"), u"\"RF_Power\" in line 4 holds no whole number from 0 to 255."_s);
+        // Read as the kind its root names.
+        QTest::newRow("aircraft pack value beyond the field")
+            << path("rf300.apack") << 1 << QJsonObject()
+            << unreadable(path("rf300.apack"), u"\"RF_Power\" in line 4 holds no whole number from 0 to 255."_s);
         // Readable, but no window field takes the value: shown, and refused.
         QTest::newRow("value out of range")
             << path("rf200.bpack") << 2 << with(body, {{"rf_power", 200}})
@@ -332,11 +364,16 @@ private slots:
         row("stops answering in a write", args({"write", "--rf-power", "5"}), Expected::noResponse, u"bodypack:silent-from=11"_s);
         row("gone in a write", args({"write", "--device", "1", "--rf-power", "5"}), Expected::writeFailed,
             u"bodypack,aircraft:unplug-at=7"_s);
-        row("file of the other kind", args({"write", "--kind", "bodypack", "--from"}) << aircraftFile(), Expected::fileReadFailed);
-        row("file that is no parameter file", args({"write", "--from"}) << path("notxml.bpack"), Expected::fileReadFailed);
-        row("missing file", args({"write", "--from"}) << path("missing.bpack"), Expected::fileReadFailed);
-        row("fleet from a bad file", args({"write", "--all", "--kind", "bodypack", "--from"}) << path("extra.bpack"),
-            Expected::fileReadFailed);
+        row("file of the other kind", args({"write", "--kind", "bodypack", "--from"}) << aircraftFile(),
+            unreadable(aircraftFile(),
+                       u"Where the root element \"Body_Parameters\" belongs, line 2 holds \"Aicraft_Parameters\"."_s));
+        row("file that is no parameter file", args({"write", "--from"}) << path("notxml.bpack"),
+            unreadable(path("notxml.bpack"), u"Where the root element \"Body_Parameters\" belongs, line 1 is no "
+                                             "well-formed XML: Start tag expected."_s));
+        row("missing file", args({"write", "--from"}) << path("missing.bpack"),
+            unreadable(path("missing.bpack"), u"There is no such file."_s));
+        row("fleet from a bad file", args({"write", "--all", "--kind", "bodypack", "--from"}) << path("rf300.bpack"),
+            unreadable(path("rf300.bpack"), u"\"RF_Power\" in line 4 holds no whole number from 0 to 255."_s));
     }
 
     void deviceFailures()
@@ -454,6 +491,24 @@ private slots:
                            "device 3, ID 202: Parameters are successfully written.\n"
                            "2 of 3 bodypack units written, 1 failed.\n"_s);
         QCOMPARE(text.err, u"device 1: "_s + Expected::writeFailed + u'\n');
+    }
+
+    // Where the backend does not see the bus itself (the vendor's library on
+    // Windows, the simulated units), doctor reports what the bridge lists.
+    void doctorOnTheBridgeAlone()
+    {
+        const Run run = simulated(args({"doctor"}), u"bodypack,aircraft:silent-from=0"_s);
+        QCOMPARE(run.exitCode, 1);
+        static const QRegularExpression time(u"after [0-9]+\\.[0-9]{3} ms"_s);
+        QString report = run.out;
+        report.replace(time, u"after T ms"_s);
+        QCOMPARE(report, u"device 0: Demo Bodypack, product ID eab0, bodypack\n"
+                         "  product ID query: eab0\n"
+                         "  version read (parameter 50): -> 03 52 32 00 87, <- 05 52 32 01 00 05 8f after T ms: 1.0.5\n"
+                         "device 1: Demo Aircraft Pack, product ID eab1, aircraft\n"
+                         "  product ID query: eab1\n"
+                         "  version read (parameter 50): -> 03 52 32 00 87; No response from device.\n"
+                         "1 of 2 units answered.\n"_s);
     }
 
     void fleetWriteWithoutIdStartGivesTheFileId()

@@ -31,11 +31,10 @@ QByteArray readFrame(std::uint8_t number)
 // The frames of a whole-set read, in the kind's order.
 QList<QByteArray> wholeSetRead(PackKind kind)
 {
-    const QList<std::uint8_t> order = kind == PackKind::Bodypack ? QList<std::uint8_t>{52, 55, 58, 56, 57, 50, 61, 60, 64}
-                                                                 : QList<std::uint8_t>{52, 55, 58, 50, 61, 60};
+    const QList<int> &order = kind == PackKind::Bodypack ? FrameOrder::bodypackRead : FrameOrder::aircraftPackRead;
     QList<QByteArray> frames;
-    for (const std::uint8_t number : order)
-        frames.append(readFrame(number));
+    for (const int number : order)
+        frames.append(readFrame(std::uint8_t(number)));
     return frames;
 }
 
@@ -57,18 +56,19 @@ struct Plugged
 
 enum class Fault { None, SilentFrom, GoneAt, DropsOffAfter, NoAccess };
 
-const QString kNoAccessTail = u" (access denied: install 60-nerio-config.rules, see README)"_s;
+const QString kNoAccessTail = u" (access denied: see man nerio-config)"_s;
 
 QJsonObject backupWithoutTime(const QString &path)
 {
     QFile file(path);
     QJsonObject backup = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
     backup.remove(u"saved_at"_s);
+    backup.remove(u"format"_s);
     return backup;
 }
 
 // The settings' parameter numbers of a bodypack.
-const QList<std::uint8_t> kBodypackSettingParameters{52, 55, 58, 56, 57, 64};
+const QList<int> kBodypackSettingParameters = FrameOrder::bodypackSettings + FrameOrder::ptt;
 
 } // namespace
 
@@ -283,6 +283,128 @@ private slots:
             QVERIFY2(elapsedMs >= kReplyTimeoutMs && elapsedMs < 2 * kReplyTimeoutMs, elapsed);
         else
             QVERIFY2(elapsedMs < kReplyTimeoutMs, elapsed);
+    }
+
+    // For support, the trace shows how the unit took each of the bridge's
+    // requests around every frame.
+    void traceShowsTheBridgeRequests_data()
+    {
+        QTest::addColumn<bool>("stallsPrepare");
+        QTest::newRow("unit takes every request") << false;
+        QTest::newRow("unit stalls the first") << true;
+    }
+
+    void traceShowsTheBridgeRequests()
+    {
+        QFETCH(bool, stallsPrepare);
+        EmulatedUnits units;
+        const auto unit = units.plug(SimulatedUnit::demoBodypack(), {1, 1});
+        if (stallsPrepare)
+            unit->stallPrepareRequest();
+
+        const Run run = overUsb(args({"--trace", "read", "--device", "0"}));
+        QCOMPARE(run.exitCode, 0);
+        QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+        static const QRegularExpression time(u"^nerio: +[0-9]+\\.[0-9]{3} ms "_s);
+        for (QString &line : lines)
+            line.remove(time);
+        const QStringList firstExchange{
+            stallsPrepare ? u"open 40 00 ffff stalled"_s : u"open 40 00 ffff ok"_s,
+            u"open 40 02 0002 ok"_s,
+            u"open 40 02 0001 ok"_s,
+            u"-> 03 52 34 00 89"_s,
+            u"<- 04 52 34 0c 22 b8"_s,
+            u"close 40 02 0004 ok"_s,
+        };
+        QCOMPARE(lines.mid(0, firstExchange.size()), firstExchange);
+        QCOMPARE(lines.size(), firstExchange.size() * wholeSetRead(PackKind::Bodypack).size());
+    }
+
+    // Two units, the second silent, and a device of the vendor that is no
+    // unit and may not be opened: each is listed, each unit talked to once.
+    void doctorReportsWhatItSees()
+    {
+        EmulatedUnits units;
+        const auto bodypack = units.plug(SimulatedUnit::demoBodypack(), {1, 1});
+        SimulatedUnit silent = SimulatedUnit::demoAircraftPack();
+        silent.faults.silentFromExchange = 0;
+        units.plug(std::move(silent), {1, 2});
+        units.plugOther(0xea60, {2, 1}, UnitAccess::Denied);
+
+        const Run run = overUsb(args({"doctor"}));
+        QCOMPARE(run.exitCode, 1);
+        static const QRegularExpression time(u"after [0-9]+\\.[0-9]{3} ms"_s);
+        QString report = run.out;
+        report.replace(time, u"after T ms"_s);
+        QCOMPARE(report,
+                 u"USB device 1-1: product ID eab0, bodypack, device 0\n"
+                 "  manufacturer: Nerio\n"
+                 "  product: Demo Bodypack\n"
+                 "  serial: B1P1\n"
+                 "  interface 0: class ff, bulk endpoints 02 81, kernel driver: none\n"
+                 "  access: granted\n"
+                 "  open: 40 00 ffff ok, 40 02 0002 ok, 40 02 0001 ok\n"
+                 "  product ID query: eab0\n"
+                 "  version read (parameter 50): -> 03 52 32 00 87, <- 05 52 32 01 00 05 8f after T ms: 1.0.5\n"
+                 "  close: 40 02 0004 ok\n"
+                 "USB device 1-2: product ID eab1, aircraft, device 1\n"
+                 "  manufacturer: Nerio\n"
+                 "  product: Demo Aircraft Pack\n"
+                 "  serial: B1P2\n"
+                 "  interface 0: class ff, bulk endpoints 02 81, kernel driver: none\n"
+                 "  access: granted\n"
+                 "  open: 40 00 ffff ok, 40 02 0002 ok, 40 02 0001 ok\n"
+                 "  product ID query: eab1\n"
+                 "  version read (parameter 50): -> 03 52 32 00 87; No response from device.\n"
+                 "  close: 40 02 0004 ok\n"
+                 "USB device 2-1: product ID ea60, no unit of a known kind\n"
+                 "  manufacturer: (none)\n"
+                 "  product: (none)\n"
+                 "  serial: (none)\n"
+                 "  interface 0: class ff, bulk endpoints 02 81, kernel driver: unknown\n"
+                 "  access: denied; the udev rule 60-nerio-config.rules grants it only to the units' product IDs\n"
+                 "1 of 2 units answered.\n"_s);
+        // It reads and never writes.
+        QCOMPARE(bodypack->receivedFrames(), QList<QByteArray>{readFrame(50)});
+    }
+
+    void doctorExitStatus_data()
+    {
+        QTest::addColumn<QList<Plugged>>("plugged");
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QJsonArray>("access");
+        const QString fix = u"denied; install the udev rule 60-nerio-config.rules (man nerio-config), and for use "
+                            "without a seat (SSH, cron) run 'sudo adduser $USER plugdev' and log in again"_s;
+        QTest::newRow("no unit") << QList<Plugged>{} << 0 << 1 << QJsonArray();
+        QTest::newRow("every unit answers")
+            << QList<Plugged>{{PackKind::Bodypack, u"A"_s, {1, 1}}, {PackKind::AircraftPack, u"B"_s, {1, 2}}} << 2
+            << 0 << QJsonArray{u"granted"_s, u"granted"_s};
+        QTest::newRow("a unit without access")
+            << QList<Plugged>{{PackKind::Bodypack, u"A"_s, {1, 1}},
+                              {PackKind::Bodypack, u"B"_s, {1, 2}, UnitAccess::Denied}}
+            << 1 << 1 << QJsonArray{u"granted"_s, fix};
+    }
+
+    void doctorExitStatus()
+    {
+        QFETCH(QList<Plugged>, plugged);
+        QFETCH(int, answered);
+        QFETCH(int, exitCode);
+        QFETCH(QJsonArray, access);
+        EmulatedUnits units;
+        for (const Plugged &unit : plugged)
+            units.plug(SimulatedUnit(unit.kind, unit.description, UnitSettings{}), unit.place, unit.access);
+
+        const Run run = overUsb(args({"--json", "doctor"}));
+        QCOMPARE(run.exitCode, exitCode);
+        const QJsonObject report = run.json().toObject();
+        QJsonArray reported;
+        for (const QJsonValue device : report[u"devices"_s].toArray())
+            reported.append(device[u"access"_s]);
+        QCOMPARE(reported, access);
+        QCOMPARE(report[u"units"_s].toInt(), plugged.size());
+        QCOMPARE(report[u"answered"_s].toInt(), answered);
     }
 
     void fleetWriteGoesOnAfterAFailure()

@@ -81,6 +81,7 @@ private slots:
     void replyWaitsForTheReadyStatus_data();
     void replyWaitsForTheReadyStatus();
     void readOfNoBytesIsNoReply();
+    void readKeepsEachReplysDataByteCount();
     void replyWaitEndsWhenTheClockWraps();
     void nothingIsSentOnceAnErrorStands();
     void invalidDottedValuesAreNotSent_data();
@@ -280,6 +281,28 @@ void TestCParameter::readOfNoBytesIsNoReply()
 // A 32-bit tick counter that wraps during the wait still ends it after
 // 2000 ms. The unit turns ready long after that, so that a wait that misses
 // the limit ends with a reply instead of hanging the test.
+// What the reply value cannot tell: "12" may have come as one data byte or as
+// the two data bytes 1 and 2, and a reply without data bytes reads as 0.
+void TestCParameter::readKeepsEachReplysDataByteCount()
+{
+    FakeReplyClock clock;
+    ScopedSimulatedBridge bridge;
+    const auto unit = bridge->plug(SimulatedUnit::demoBodypack());
+    unit->setParameter(55, bytes({1, 2}));
+    unit->setParameter(57, QByteArray());
+    unit->faults.silentFromExchange = 4;
+    CParameter param(0);
+    Errortype error;
+    for (const std::uint8_t parameter : {52, 55, 57, 50, 56})
+        param.read(parameter, error);
+    QCOMPARE(error.message, DeviceMessages::noResponse);
+    QCOMPARE(param.read_data_bytes(52), 2);
+    QCOMPARE(param.read_data_bytes(55), 2);
+    QCOMPARE(param.read_data_bytes(57), 0);
+    QCOMPARE(param.read_data_bytes(50), 3);
+    QCOMPARE(param.read_data_bytes(56), std::nullopt); // no reply came
+}
+
 void TestCParameter::replyWaitEndsWhenTheClockWraps()
 {
     ScopedScriptedBridge scripted;

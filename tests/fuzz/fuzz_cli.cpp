@@ -14,11 +14,12 @@ namespace {
 
 void checkUnitList(const QString &unitList)
 {
-    const SimulatedUnitsSetup setup = simulatedUnits(unitList);
-    requireProperty(bool(setup.bridge) == setup.problem.isEmpty(), "a unit list gives units or says why not");
-    if (setup.bridge) {
+    CliFailure failure;
+    const auto bridge = simulatedUnits(unitList, failure);
+    requireProperty(bool(bridge) == !failure.failed(), "a unit list gives units or says why not");
+    if (bridge) {
         std::uint32_t count = 0;
-        requireProperty(setup.bridge->getNumDevices(count) == kBridgeSuccess
+        requireProperty(bridge->getNumDevices(count) == kBridgeSuccess
                             && count == std::uint32_t(unitList.isEmpty() ? 0 : unitList.count(u',') + 1),
                         "a unit list attaches one unit per item");
     }
@@ -26,15 +27,13 @@ void checkUnitList(const QString &unitList)
 
 void checkArguments(const QStringList &arguments)
 {
-    const ParsedArguments parsed = parseArguments(arguments);
-    if (const auto *problem = std::get_if<CliUsageProblem>(&parsed)) {
-        requireProperty(!problem->text.isEmpty() && !problem->text.contains(u'\n'),
+    CliFailure failure;
+    const auto request = parseArguments(arguments, failure);
+    if (!request) {
+        requireProperty(failure.refused() && !failure.message().isEmpty() && !failure.message().contains(u'\n'),
                         "a refused command line is told in one line");
         return;
     }
-    const auto *request = std::get_if<CliRequest>(&parsed);
-    if (!request)
-        return;
     requireProperty(request->device < 65535, "the device number is one that a unit can have");
     for (const SettingInfo &info : settings()) {
         const auto value = request->overrides.value(info.setting);

@@ -17,7 +17,7 @@
 
 #include "devicelink/frameconstants.h"
 #include "devicelink/replyclock.h"
-#include "devicelink/simulated/unitmodel.h"
+#include "simulation/unitmodel.h"
 #include "devicelink/siusbbridge.h"
 #include "fuzzinput.h"
 #include "packparameters/aircraftpackparameters.h"

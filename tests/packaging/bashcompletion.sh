@@ -29,7 +29,7 @@ expect()
 }
 
 # The commands, then only what a command takes.
-expect "diff list read restore show write"                 nerio-cli ""
+expect "diff doctor list read restore show write"          nerio-cli ""
 expect "read restore"                                      nerio-cli --simulate re
 expect "--simulate"                                        nerio-cli --sim
 expect "--all --csv --device --help --help-all --json --kind --save --simulate --trace --version" nerio-cli read --

@@ -70,7 +70,7 @@ void TestPackParameters::readsAWholeSet()
     Body_cfg_params b;
     C_Bodypackparameters().read_params(0, b, error);
     QVERIFY2(!error.status, qPrintable(error.message));
-    QCOMPARE(parameterNumbers(body->receivedFrames()), (QList<int>{52, 55, 58, 56, 57, 50, 61, 60, 64}));
+    QCOMPARE(parameterNumbers(body->receivedFrames()), FrameOrder::bodypackRead);
     QCOMPARE(b.id, 1234);
     QCOMPARE(b.rf_power, 90);
     QCOMPARE(b.startup_volume, 6);
@@ -84,7 +84,7 @@ void TestPackParameters::readsAWholeSet()
     Aircraft_cfg_params a;
     C_Aircraftpackparameters().read_params(1, a, error);
     QVERIFY2(!error.status, qPrintable(error.message));
-    QCOMPARE(parameterNumbers(aircraft->receivedFrames()), (QList<int>{52, 55, 58, 50, 61, 60}));
+    QCOMPARE(parameterNumbers(aircraft->receivedFrames()), FrameOrder::aircraftPackRead);
     QCOMPARE(a.id, 38);
     QCOMPARE(a.rf_power, 127);
     QCOMPARE(a.startup_volume, 4);
@@ -157,38 +157,38 @@ void TestPackParameters::batteryVoltage()
 void TestPackParameters::failedExchangeEndsARead_data()
 {
     QTest::addColumn<int>("failing");
-    QTest::addColumn<int>("frames");
-    const char *names[] = {"52 id", "55 rf power", "58 startup volume", "56 mic sensitivity", "57 side tone",
-                           "50 version", "61 battery", "60 rssi", "64 ptt"};
-    for (int failing = 0; failing < 9; ++failing)
-        QTest::newRow(names[failing]) << failing << failing + 1;
+    for (int failing = 0; failing < FrameOrder::bodypackRead.size(); ++failing)
+        QTest::addRow("%d fails", FrameOrder::bodypackRead[failing]) << failing;
 }
 
 void TestPackParameters::failedExchangeEndsARead()
 {
     QFETCH(int, failing);
-    QFETCH(int, frames);
 
     ScopedSimulatedBridge bridge;
+    bridge->plug(SimulatedUnit::demoBodypack());
     const auto unit = bridge->plug(SimulatedUnit::demoBodypack());
     unit->faults.silentFromExchange = failing;
     Errortype error;
+    Body_cfg_params whole;
+    C_Bodypackparameters().read_params(0, whole, error);
+    QVERIFY2(!error.status, qPrintable(error.message));
     Body_cfg_params record = sentinelBodypackRecord();
-    C_Bodypackparameters().read_params(0, record, error);
+    C_Bodypackparameters().read_params(1, record, error);
 
     QCOMPARE(error.message, DeviceMessages::noResponse);
-    QCOMPARE(unit->exchangeCount(), frames);
+    QCOMPARE(unit->exchangeCount(), failing + 1);
     const Body_cfg_params old = sentinelBodypackRecord();
-    QCOMPARE(record.id, failing > 0 ? 1234 : old.id);
-    QCOMPARE(record.rf_power, failing > 1 ? 90 : old.rf_power);
-    QCOMPARE(record.startup_volume, failing > 2 ? 6 : old.startup_volume);
-    QCOMPARE(record.mic_sensitivity, failing > 3 ? 7 : old.mic_sensitivity);
-    QCOMPARE(record.side_tone, failing > 4 ? 10 : old.side_tone);
+    const auto readBefore = [&](int number) { return FrameOrder::bodypackRead.indexOf(number) < failing; };
+    for (const Setting setting : packKind(PackKind::Bodypack).settings) {
+        const Body_cfg_params &expected = readBefore(settingInfo(setting).parameter) ? whole : old;
+        QCOMPARE(settingValue(record, setting), settingValue(expected, setting));
+    }
     // A failed version read leaves the empty text behind.
-    QCOMPARE(record.sv, failing > 5 ? u"105"_qs : failing == 5 ? QString() : old.sv);
-    QCOMPARE(record.batt_voltage, failing > 6 ? BatteryVoltage(37) : old.batt_voltage);
-    QCOMPARE(record.rssi, failing > 7 ? 57 : old.rssi);
-    QCOMPARE(record.ptt_sel, old.ptt_sel);
+    const bool versionFailed = FrameOrder::bodypackRead[failing] == 50;
+    QCOMPARE(record.sv, readBefore(50) ? whole.sv : versionFailed ? QString() : old.sv);
+    QCOMPARE(record.batt_voltage, (readBefore(61) ? whole : old).batt_voltage);
+    QCOMPARE(record.rssi, (readBefore(60) ? whole : old).rssi);
 }
 
 // The same for a write: the unit keeps the values written before the failing
@@ -199,11 +199,11 @@ void TestPackParameters::failedExchangeEndsAWrite_data()
     QTest::addColumn<int>("failing");
     QTest::addColumn<QList<int>>("sent");
 
-    const QList<int> bodypackOrder{52, 55, 58, 56, 57, 64, 70};
+    const QList<int> &bodypackOrder = FrameOrder::bodypackWrite;
     for (int failing = 0; failing < bodypackOrder.size(); ++failing)
         QTest::addRow("bodypack, %d fails", bodypackOrder[failing])
             << PackKind::Bodypack << failing << bodypackOrder.first(failing + 1);
-    const QList<int> aircraftOrder{52, 55, 58, 70};
+    const QList<int> &aircraftOrder = FrameOrder::aircraftPackWrite;
     for (int failing = 0; failing < aircraftOrder.size(); ++failing)
         QTest::addRow("aircraft pack, %d fails", aircraftOrder[failing])
             << PackKind::AircraftPack << failing << aircraftOrder.first(failing + 1);
@@ -233,7 +233,7 @@ void TestPackParameters::failedExchangeEndsAWrite()
     QCOMPARE(parameterNumbers(unit->receivedFrames()), sent);
     // A unit that did not answer may still have stored the failing frame, as
     // a real one may; the parameters after it keep their values.
-    for (const int number : {52, 55, 58, 56, 57, 64})
+    for (const int number : FrameOrder::bodypackSettings + FrameOrder::ptt)
         if (!sent.contains(number))
             QCOMPARE(unit->parameter(std::uint8_t(number)), before.parameter(std::uint8_t(number)));
 }
@@ -268,7 +268,7 @@ void TestPackParameters::idEncoding()
     C_Bodypackparameters().write_params(0, bodypackRecord(id, u"1.0.0"_qs), error);
     QVERIFY2(!error.status, qPrintable(error.message));
     QCOMPARE(unit->receivedFrames().first().mid(3, 2), dataBytes);
-    QCOMPARE(parameterNumbers(unit->receivedFrames()), (QList<int>{52, 55, 58, 56, 57, 70}));
+    QCOMPARE(parameterNumbers(unit->receivedFrames()), FrameOrder::bodypackWriteWithoutPtt);
 
     Body_cfg_params readBack;
     C_Bodypackparameters().read_params(0, readBack, error);
@@ -316,8 +316,8 @@ void TestPackParameters::versionLabelDecidesThePttWrite_data()
     QTest::addColumn<int>("ptt_sel");
     QTest::addColumn<QList<int>>("sent");
     QTest::addColumn<bool>("refused");
-    const QList<int> withPtt{52, 55, 58, 56, 57, 64, 70};
-    const QList<int> withoutPtt{52, 55, 58, 56, 57, 70};
+    const QList<int> &withPtt = FrameOrder::bodypackWrite;
+    const QList<int> &withoutPtt = FrameOrder::bodypackWriteWithoutPtt;
     QTest::newRow("x.x.x before any read") << u"x.x.x"_qs << 1 << withPtt << false;
     QTest::newRow("1.0.0") << u"1.0.0"_qs << 1 << withoutPtt << false;
     QTest::newRow("1.0.1") << u"1.0.1"_qs << 0 << withPtt << false;
@@ -343,7 +343,7 @@ void TestPackParameters::versionLabelDecidesThePttWrite()
         QCOMPARE(error.message, PackMessages::invalidChoice(Setting::PttSelection, 2));
     QCOMPARE(parameterNumbers(unit->receivedFrames()), sent);
     if (sent.contains(64))
-        QCOMPARE(unit->receivedFrames()[5], bytes({3, 87, 64, ptt_sel, 90}));
+        QCOMPARE(unit->receivedFrames()[sent.indexOf(64)], bytes({3, 87, 64, ptt_sel, 90}));
 }
 
 void TestPackParameters::wrongDevice_data()
@@ -440,18 +440,16 @@ void TestPackParameters::outOfRangeRepliesEndTheRead_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<int>("frames");
-    QTest::newRow("ID 255, 255") << 52 << bytes({255, 255}) << 1;
-    QTest::newRow("RF power 3, 0, 0") << 55 << bytes({3, 0, 0}) << 2;
-    QTest::newRow("battery 3, 0, 0") << 61 << bytes({3, 0, 0}) << 7;
-    QTest::newRow("twenty digits") << 60 << bytes({255, 255, 255, 255, 255, 255}) << 8;
+    QTest::newRow("ID 255, 255") << 52 << bytes({255, 255});
+    QTest::newRow("RF power 3, 0, 0") << 55 << bytes({3, 0, 0});
+    QTest::newRow("battery 3, 0, 0") << 61 << bytes({3, 0, 0});
+    QTest::newRow("twenty digits") << 60 << bytes({255, 255, 255, 255, 255, 255});
 }
 
 void TestPackParameters::outOfRangeRepliesEndTheRead()
 {
     QFETCH(int, number);
     QFETCH(QByteArray, reply);
-    QFETCH(int, frames);
 
     ScopedSimulatedBridge bridge;
     const auto unit = bridge->plug(SimulatedUnit::demoBodypack());
@@ -461,7 +459,7 @@ void TestPackParameters::outOfRangeRepliesEndTheRead()
     C_Bodypackparameters().read_params(0, record, error);
     QVERIFY(error.status);
     QVERIFY2(error.message.contains(QStringLiteral("parameter %1").arg(number)), qPrintable(error.message));
-    QCOMPARE(unit->exchangeCount(), frames);
+    QCOMPARE(unit->exchangeCount(), FrameOrder::bodypackRead.indexOf(number) + 1);
     if (number == 52)
         QCOMPARE(record.id, -1);
 }
@@ -477,7 +475,7 @@ void TestPackParameters::replyWithoutDataGivesZero()
     QVERIFY(!error.status);
     QCOMPARE(record.rf_power, 0);
     QCOMPARE(record.startup_volume, 6);
-    QCOMPARE(unit->exchangeCount(), 9);
+    QCOMPARE(unit->exchangeCount(), FrameOrder::bodypackRead.size());
 }
 
 QTEST_GUILESS_MAIN(TestPackParameters)

@@ -103,9 +103,7 @@ void TestParameterFiles::writesTheExampleBytes()
     C_Aircraftpackparameters().save_to_file(path(u"example.apack"_qs), aircraft, error);
     QVERIFY(!error.status);
     QCOMPARE(folder->contents(u"example.bpack"_qs), kBodypackExample);
-    QCOMPARE(kBodypackExample.size(), 235);
     QCOMPARE(folder->contents(u"example.apack"_qs), kAircraftPackExample);
-    QCOMPARE(kAircraftPackExample.size(), 175);
 }
 
 void TestParameterFiles::roundTripKeepsWhatFilesDoNotHold()
@@ -146,34 +144,37 @@ void TestParameterFiles::loading_data()
     QTest::addColumn<int>("filled");
     QTest::addColumn<bool>("fails");
 
-    const QByteArray id = "<Unique_ID>1234</Unique_ID>";
-    const QByteArray rf = "<RF_Power>90</RF_Power>";
-    const QByteArray volume = "<Startup_Volume>6</Startup_Volume>";
-    const QByteArray side = "<Side_Tone>10</Side_Tone>";
-    const QByteArray mic = "<Mic_Sensitivity>7</Mic_Sensitivity>";
-    const auto withRf = [&](const QByteArray &value) {
-        return bodypackDocument(id + "<RF_Power>" + value + "</RF_Power>" + volume + side + mic);
+    const QList<QByteArray> example = elementTexts(kBodypackExampleValues);
+    const int whole = int(example.size());
+    const QByteArray all = example.join();
+    // The example with the element at `index` replaced, or with `text` after it.
+    const auto replaced = [&](qsizetype index, const QByteArray &element) {
+        QList<QByteArray> elements = example;
+        elements[index] = element;
+        return bodypackDocument(elements.join());
     };
+    const auto after = [&](qsizetype index, const QByteArray &text) {
+        QList<QByteArray> elements = example;
+        elements[index] += text;
+        return bodypackDocument(elements.join());
+    };
+    const auto withRf = [&](const QByteArray &value) { return replaced(1, "<RF_Power>" + value + "</RF_Power>"); };
 
-    QTest::newRow("as written") << kBodypackExample << 5 << false;
-    QTest::newRow("no byte order mark") << kBodypackExample.mid(3) << 5 << false;
-    QTest::newRow("no declaration") << QByteArray("<Body_Parameters>" + id + rf + volume + side + mic
-                                                  + "</Body_Parameters>")
-                                    << 5 << false;
+    QTest::newRow("as written") << kBodypackExample << whole << false;
+    QTest::newRow("no byte order mark") << kBodypackExample.mid(3) << whole << false;
+    QTest::newRow("no declaration") << QByteArray("<Body_Parameters>" + all + "</Body_Parameters>") << whole << false;
     QTest::newRow("LF and indentation")
-        << QByteArray("<?xml version=\"1.0\"?>\n<Body_Parameters>\n\t" + id + "\n  " + rf + "\n  " + volume + "\n  "
-                      + side + "\n  " + mic + "\n</Body_Parameters>\n")
-        << 5 << false;
-    QTest::newRow("comments between elements") << bodypackDocument(id + "<!-- tuned -->" + rf + volume + side + mic) << 5
-                                               << false;
-    QTest::newRow("mic before side tone") << bodypackDocument(id + rf + volume + mic + side) << 3 << true;
-    QTest::newRow("element after the last") << bodypackDocument(id + rf + volume + side + mic + "<Extra>1</Extra>") << 5
-                                            << true;
-    QTest::newRow("missing last element") << bodypackDocument(id + rf + volume + side) << 4 << true;
+        << QByteArray("<?xml version=\"1.0\"?>\n<Body_Parameters>\n\t" + example.join("\n  ") + "\n</Body_Parameters>\n")
+        << whole << false;
+    QTest::newRow("comments between elements") << after(0, "<!-- tuned -->") << whole << false;
+    QList<QByteArray> micFirst = example;
+    micFirst.swapItemsAt(3, 4);
+    QTest::newRow("mic before side tone") << bodypackDocument(micFirst.join()) << 3 << true;
+    QTest::newRow("element after the last") << after(whole - 1, "<Extra>1</Extra>") << whole << true;
+    QTest::newRow("missing last element") << bodypackDocument(example.first(whole - 1).join()) << whole - 1 << true;
     QTest::newRow("aircraft pack file") << kAircraftPackExample << 0 << true;
-    QTest::newRow("names are case-sensitive") << bodypackDocument(id + "<rf_power>90</rf_power>" + volume + side + mic)
-                                              << 1 << true;
-    QTest::newRow("text between elements") << bodypackDocument(id + "x" + rf + volume + side + mic) << 1 << true;
+    QTest::newRow("names are case-sensitive") << replaced(1, "<rf_power>90</rf_power>") << 1 << true;
+    QTest::newRow("text between elements") << after(0, "x") << 1 << true;
     QTest::newRow("element inside a value") << withRf("<b>9</b>") << 1 << true;
     QTest::newRow("RF power 300") << withRf("300") << 1 << true;
     QTest::newRow("RF power -1") << withRf("-1") << 1 << true;
@@ -181,28 +182,24 @@ void TestParameterFiles::loading_data()
     QTest::newRow("RF power empty") << withRf("") << 1 << true;
     QTest::newRow("RF power 0x10") << withRf("0x10") << 1 << true;
     QTest::newRow("RF power two signs") << withRf("+-1") << 1 << true;
-    QTest::newRow("RF power spaces around") << withRf(" \t12\r\n ") << 5 << false;
-    QTest::newRow("RF power +12") << withRf("+12") << 5 << false;
+    QTest::newRow("RF power spaces around") << withRf(" \t12\r\n ") << whole << false;
+    QTest::newRow("RF power +12") << withRf("+12") << whole << false;
     // White space is spaces, tabs and line ends only, not any Unicode space.
     QTest::newRow("RF power in no-break spaces") << withRf("\xC2\xA0" "12\xC2\xA0") << 1 << true;
     QTest::newRow("RF power in ideographic spaces") << withRf("\xE3\x80\x80" "12\xE3\x80\x80") << 1 << true;
     QTest::newRow("RF power after next line") << withRf("\xC2\x85" "12") << 1 << true;
     // Names match exactly, prefix included.
-    QTest::newRow("prefixed ID") << bodypackDocument("<p:Unique_ID xmlns:p=\"urn:x\">1234</p:Unique_ID>" + rf + volume
-                                                     + side + mic)
-                                 << 0 << true;
-    QTest::newRow("prefixed root")
-        << QByteArray("<p:Body_Parameters xmlns:p=\"urn:x\">" + id + rf + volume + side + mic + "</p:Body_Parameters>")
-        << 0 << true;
-    QTest::newRow("RF power with many leading zeros") << withRf("0000000000000090") << 5 << false;
+    QTest::newRow("prefixed ID") << replaced(0, "<p:Unique_ID xmlns:p=\"urn:x\">1234</p:Unique_ID>") << 0 << true;
+    QTest::newRow("prefixed root") << QByteArray("<p:Body_Parameters xmlns:p=\"urn:x\">" + all + "</p:Body_Parameters>")
+                                   << 0 << true;
+    QTest::newRow("RF power with many leading zeros") << withRf("0000000000000090") << whole << false;
     QTest::newRow("RF power of twenty digits") << withRf("99999999999999999999") << 1 << true;
-    QTest::newRow("ID 40000") << bodypackDocument("<Unique_ID>40000</Unique_ID>" + rf + volume + side + mic) << 0 << true;
+    QTest::newRow("ID 40000") << replaced(0, "<Unique_ID>40000</Unique_ID>") << 0 << true;
     QTest::newRow("not XML") << QByteArray("Unique_ID=1234\n") << 0 << true;
     QTest::newRow("empty file") << QByteArray() << 0 << true;
     QTest::newRow("cut off") << kBodypackExample.left(120) << 2 << true;
     QTest::newRow("entity declaration")
-        << QByteArray("<!DOCTYPE Body_Parameters [<!ENTITY v \"9\">]><Body_Parameters>" + id + rf + volume + side + mic
-                      + "</Body_Parameters>")
+        << QByteArray("<!DOCTYPE Body_Parameters [<!ENTITY v \"9\">]><Body_Parameters>" + all + "</Body_Parameters>")
         << 0 << true;
 }
 
@@ -220,12 +217,13 @@ void TestParameterFiles::loading()
     QCOMPARE(error.status, fails);
     QCOMPARE(error.message, fails ? FileMessages::readFailed : QString());
     const Body_cfg_params old = sentinelBodypackRecord();
-    const bool rf12 = contents.contains("12\r\n ") || contents.contains("+12");
-    QCOMPARE(record.id, filled > 0 ? 1234 : old.id);
-    QCOMPARE(record.rf_power, filled > 1 ? (rf12 ? 12 : 90) : old.rf_power);
-    QCOMPARE(record.startup_volume, filled > 2 ? 6 : old.startup_volume);
-    QCOMPARE(record.side_tone, filled > 3 ? 10 : old.side_tone);
-    QCOMPARE(record.mic_sensitivity, filled > 4 ? 7 : old.mic_sensitivity);
+    Body_cfg_params example = exampleBodypack();
+    if (contents.contains("12\r\n ") || contents.contains("+12"))
+        example.rf_power = 12;
+    // The elements up to `filled` have been stored, in the file's order.
+    const std::span<const Setting> elements = packKind(PackKind::Bodypack).fileSettings;
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        QCOMPARE(settingValue(record, elements[i]), settingValue(int(i) < filled ? example : old, elements[i]));
     QCOMPARE(record.ptt_sel, old.ptt_sel);
     QCOMPARE(record.sv, old.sv);
 }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <string_view>
 #include <utility>
 
 namespace Expected {
@@ -30,24 +31,64 @@ inline const QString fileReadFailed = u"An error occured while reading a paramet
 inline const QString fileWriteFailed = u"An error occured while writing a parameter file."_s;
 } // namespace Expected
 
-// The bodypack example: ID 1234, RF power 90, startup volume 6, side tone 10,
-// mic sensitivity 7; 235 bytes.
-inline const QByteArray kBodypackExample = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-                                           "<Body_Parameters>\r\n"
-                                           "<Unique_ID>1234</Unique_ID>\r\n"
-                                           "<RF_Power>90</RF_Power>\r\n"
-                                           "<Startup_Volume>6</Startup_Volume>\r\n"
-                                           "<Side_Tone>10</Side_Tone>\r\n"
-                                           "<Mic_Sensitivity>7</Mic_Sensitivity>\r\n"
-                                           "</Body_Parameters>";
+// The parameter numbers of whole-set exchanges, in the order in which their
+// frames reach a unit.
+namespace FrameOrder {
+// A bodypack's settings but the PTT selection (64), which only units above
+// version 100 have; an aircraft pack's settings.
+inline const QList<int> bodypackSettings{52, 55, 58, 56, 57};
+inline const QList<int> aircraftPackSettings{52, 55, 58};
+inline const QList<int> versionBatteryRssi{50, 61, 60};
+inline const QList<int> ptt{64};
+inline const QList<int> closingCommand{70};
 
-// The aircraft pack example: ID 38, RF power 127, startup volume 4; 175 bytes.
-inline const QByteArray kAircraftPackExample = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-                                               "<Aicraft_Parameters>\r\n"
-                                               "<Unique_ID>38</Unique_ID>\r\n"
-                                               "<RF_Power>127</RF_Power>\r\n"
-                                               "<Startup_Volume>4</Startup_Volume>\r\n"
-                                               "</Aicraft_Parameters>";
+// A read takes the version, battery voltage and RSSI after the settings, and
+// the PTT selection last.
+inline const QList<int> bodypackRead = bodypackSettings + versionBatteryRssi + ptt;
+inline const QList<int> aircraftPackRead = aircraftPackSettings + versionBatteryRssi;
+// A write closes with the closing command.
+inline const QList<int> bodypackWrite = bodypackSettings + ptt + closingCommand;
+inline const QList<int> bodypackWriteWithoutPtt = bodypackSettings + closingCommand;
+inline const QList<int> aircraftPackWrite = aircraftPackSettings + closingCommand;
+} // namespace FrameOrder
+
+// The bodypack example: ID 1234, RF power 90, startup volume 6, side tone 10,
+// mic sensitivity 7.
+inline constexpr std::string_view kBodypackExampleBytes = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                                                          "<Body_Parameters>\r\n"
+                                                          "<Unique_ID>1234</Unique_ID>\r\n"
+                                                          "<RF_Power>90</RF_Power>\r\n"
+                                                          "<Startup_Volume>6</Startup_Volume>\r\n"
+                                                          "<Side_Tone>10</Side_Tone>\r\n"
+                                                          "<Mic_Sensitivity>7</Mic_Sensitivity>\r\n"
+                                                          "</Body_Parameters>";
+static_assert(kBodypackExampleBytes.size() == 235);
+inline const QByteArray kBodypackExample(kBodypackExampleBytes.data(), qsizetype(kBodypackExampleBytes.size()));
+
+// The aircraft pack example: ID 38, RF power 127, startup volume 4.
+inline constexpr std::string_view kAircraftPackExampleBytes =
+    "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+    "<Aicraft_Parameters>\r\n"
+    "<Unique_ID>38</Unique_ID>\r\n"
+    "<RF_Power>127</RF_Power>\r\n"
+    "<Startup_Volume>4</Startup_Volume>\r\n"
+    "</Aicraft_Parameters>";
+static_assert(kAircraftPackExampleBytes.size() == 175);
+inline const QByteArray kAircraftPackExample(kAircraftPackExampleBytes.data(),
+                                             qsizetype(kAircraftPackExampleBytes.size()));
+
+// The elements and values of the bodypack example, in its order.
+inline const QList<std::pair<QByteArray, QByteArray>> kBodypackExampleValues{
+    {"Unique_ID", "1234"}, {"RF_Power", "90"}, {"Startup_Volume", "6"}, {"Side_Tone", "10"}, {"Mic_Sensitivity", "7"}};
+
+// Each element as a file writes it: <RF_Power>90</RF_Power>.
+inline QList<QByteArray> elementTexts(const QList<std::pair<QByteArray, QByteArray>> &elements)
+{
+    QList<QByteArray> texts;
+    for (const auto &[name, value] : elements)
+        texts.append("<" + name + ">" + value + "</" + name + ">");
+    return texts;
+}
 
 // A declaration and the root element around `children`, taken as they are.
 inline QByteArray xmlDocument(const QByteArray &root, const QByteArray &children)
@@ -62,6 +103,17 @@ inline QByteArray parameterFile(const QByteArray &root, const QList<std::pair<QB
     for (const auto &[name, value] : elements)
         bytes += "<" + name + ">" + value + "</" + name + ">\r\n";
     return bytes + "</" + root + ">";
+}
+
+// The bodypack example with some elements' values replaced.
+inline QByteArray bodypackExampleWith(const QList<std::pair<QByteArray, QByteArray>> &replaced)
+{
+    QList<std::pair<QByteArray, QByteArray>> elements = kBodypackExampleValues;
+    for (auto &[name, value] : elements)
+        for (const auto &[replacedName, replacement] : replaced)
+            if (name == replacedName)
+                value = replacement;
+    return parameterFile("Body_Parameters", elements);
 }
 
 // Startup volume 3, side tone 12, mic sensitivity 5; `extraElement` after them.

@@ -4,7 +4,7 @@
 // process-wide bridge of simulated units that is taken down again afterwards.
 
 #include "devicelink/replyclock.h"
-#include "devicelink/simulated/simulatedbridge.h"
+#include "simulation/simulatedbridge.h"
 
 #include <QByteArray>
 #include <QList>

@@ -23,6 +23,7 @@ constexpr std::uint8_t kOutEndpoint = 0x02;
 constexpr std::uint8_t kInEndpoint = 0x81;
 constexpr int kManufacturerIndex = 1;
 constexpr int kProductIndex = 2;
+constexpr int kSerialIndex = 3;
 constexpr std::size_t kSetupPacketSize = 8;
 constexpr std::uint32_t kCapabilities = USBDEVFS_CAP_ZERO_PACKET | USBDEVFS_CAP_BULK_CONTINUATION
                                         | USBDEVFS_CAP_NO_PACKET_SIZE_LIM | USBDEVFS_CAP_REAP_AFTER_DISCONNECT;
@@ -49,8 +50,10 @@ UMockdevIoctlData *resolve(UMockdevIoctlData *data, std::size_t offset, std::siz
 
 } // namespace
 
-EmulatedUnit::EmulatedUnit(SimulatedUnit model, UsbPlace place, int deviceNumber)
+EmulatedUnit::EmulatedUnit(SimulatedUnit model, UsbPlace place, int deviceNumber,
+                           std::optional<std::uint16_t> productId)
     : m_model(std::move(model))
+    , m_productId(productId.value_or(packKind(m_model.kind()).productId))
     , m_place(place)
     , m_deviceNumber(deviceNumber)
 {
@@ -70,6 +73,12 @@ EmulatedUnit::~EmulatedUnit()
 QList<QByteArray> EmulatedUnit::receivedFrames()
 {
     return withModel([](SimulatedUnit &model) { return model.receivedFrames(); });
+}
+
+QStringList EmulatedUnit::bridgeLog()
+{
+    std::lock_guard lock(m_mutex);
+    return m_bridgeLog;
 }
 
 std::uint64_t EmulatedUnit::usbfsCalls()
@@ -96,6 +105,24 @@ void EmulatedUnit::hangControlRequests()
     m_controlHangs = true;
 }
 
+void EmulatedUnit::stallPrepareRequest()
+{
+    std::lock_guard lock(m_mutex);
+    m_stallsPrepare = true;
+}
+
+void EmulatedUnit::answerWithoutOpen()
+{
+    std::lock_guard lock(m_mutex);
+    m_answersWithoutOpen = true;
+}
+
+void EmulatedUnit::answerLate()
+{
+    std::lock_guard lock(m_mutex);
+    m_answersLate = true;
+}
+
 QString EmulatedUnit::sysfsPath() const
 {
     return QStringLiteral("/sys/devices/pci0000:00/0000:00:14.0/usb%1/%1-%2").arg(m_place.bus).arg(m_place.port);
@@ -110,10 +137,9 @@ QString EmulatedUnit::deviceNode() const
 
 QByteArray EmulatedUnit::descriptors() const
 {
-    const std::uint16_t productId = packKind(m_model.kind()).productId;
     const QByteArray device = bytes({18, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00, 64})
-                              + littleEndian16(kUnitVendorId) + littleEndian16(productId)
-                              + bytes({0x00, 0x01, kManufacturerIndex, kProductIndex, 0, 1});
+                              + littleEndian16(kUnitVendorId) + littleEndian16(m_productId)
+                              + bytes({0x00, 0x01, kManufacturerIndex, kProductIndex, kSerialIndex, 1});
     const QByteArray interface = bytes({9, 0x04, UnitUsb::interfaceNumber, 0, 2, UnitUsb::interfaceClass, 0, 0, 0})
                                  + bytes({7, 0x05, kOutEndpoint, 0x02}) + littleEndian16(UnitUsb::maxPacketSize)
                                  + bytes({0}) + bytes({7, 0x05, kInEndpoint, 0x02})
@@ -126,7 +152,6 @@ QByteArray EmulatedUnit::descriptors() const
 
 QString EmulatedUnit::sysfsDescription() const
 {
-    const std::uint16_t productId = packKind(m_model.kind()).productId;
     return QStringLiteral("P: %1\n"
                           "N: %2\n"
                           "E: SUBSYSTEM=usb\n"
@@ -146,7 +171,7 @@ QString EmulatedUnit::sysfsDescription() const
              QStringLiteral("%1").arg(m_place.bus, 3, 10, QLatin1Char('0')),
              QStringLiteral("%1").arg(m_deviceNumber, 3, 10, QLatin1Char('0')), QString::number(m_place.bus),
              QString::number(m_deviceNumber), QStringLiteral("%1").arg(kUnitVendorId, 4, 16, QLatin1Char('0')),
-             QStringLiteral("%1").arg(productId, 4, 16, QLatin1Char('0')))
+             QStringLiteral("%1").arg(m_productId, 4, 16, QLatin1Char('0')))
         .arg(QString::fromLatin1(descriptors().toHex()));
 }
 
@@ -159,6 +184,8 @@ QByteArray EmulatedUnit::stringDescriptor(int index) const
         text = QStringLiteral("Nerio");
     else if (index == kProductIndex)
         text = QString::fromStdString(m_model.description().value_or(std::string()));
+    else if (index == kSerialIndex) // where it is plugged in, so that each unit has its own
+        text = QStringLiteral("B%1P%2").arg(m_place.bus).arg(m_place.port);
     else
         return {};
     QByteArray descriptor = bytes({int(2 + 2 * text.size()), 0x03});
@@ -309,6 +336,12 @@ void EmulatedUnit::answerControl(Urb &urb)
     const int descriptorIndex = setup[2];
     const int wanted = setup[6] | setup[7] << 8;
 
+    if (requestType == BridgeRequest::requestType) {
+        const bool taken = takeBridgeRequest(request, setup[2] | setup[3] << 8);
+        finish(urb, taken ? 0 : -EPIPE, 0);
+        return;
+    }
+
     QByteArray answer;
     if (requestType == 0x80 && request == 0x06) { // GET_DESCRIPTOR
         if (descriptorType == 0x01)
@@ -327,23 +360,59 @@ void EmulatedUnit::answerControl(Urb &urb)
     finish(urb, 0, length, answer.left(length), kSetupPacketSize);
 }
 
+bool EmulatedUnit::takeBridgeRequest(int request, int value)
+{
+    const auto is = [&](BridgeRequest::Request known) { return request == known.request && value == known.value; };
+    QString name;
+    bool taken = true;
+    if (is(BridgeRequest::prepare)) {
+        name = QStringLiteral("prepare");
+        taken = !m_stallsPrepare;
+    } else if (is(BridgeRequest::clearToSend)) {
+        name = QStringLiteral("clear to send");
+        m_clearToSend = true;
+    } else if (is(BridgeRequest::notClearToSend)) {
+        name = QStringLiteral("not clear to send");
+        m_clearToSend = false;
+    } else if (is(BridgeRequest::flush)) {
+        name = QStringLiteral("flush");
+        m_toSend.clear();
+        m_lateReply.clear();
+    } else {
+        name = QStringLiteral("request %1 %2").arg(request, 2, 16, QLatin1Char('0')).arg(value, 4, 16, QLatin1Char('0'));
+        taken = false;
+    }
+    m_bridgeLog.append(taken ? name : name + QStringLiteral(" (stalled)"));
+    return taken;
+}
+
 void EmulatedUnit::takeBulkOut(Urb &urb)
 {
     const usbdevfs_urb header = urbHeader(urb.urb);
     const std::span<const std::uint8_t> frame =
         urb.buffer ? std::span<const std::uint8_t>(urb.buffer->data, std::size_t(header.buffer_length))
                    : std::span<const std::uint8_t>();
+    const QString hex = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(frame.data()),
+                                                       qsizetype(frame.size())).toHex());
+    // The bridge takes the bytes either way; the firmware sees them only while open.
+    finish(urb, 0, header.buffer_length);
+    if (!m_clearToSend && !m_answersWithoutOpen) {
+        m_bridgeLog.append(QStringLiteral("dropped ") + hex);
+        return;
+    }
+    m_bridgeLog.append(QStringLiteral("frame ") + hex);
     const int exchange = m_model.exchangeCount();
     const auto reply = m_model.receive(frame);
-    finish(urb, 0, header.buffer_length);
     if (m_dropOffAfterRequest && exchange == *m_dropOffAfterRequest) {
         disconnect();
         return;
     }
-    if (reply) {
-        m_toSend.append(reinterpret_cast<const char *>(reply->data()), qsizetype(reply->size()));
-        deliverReplies();
-    }
+    QByteArray answer =
+        reply ? QByteArray(reinterpret_cast<const char *>(reply->data()), qsizetype(reply->size())) : QByteArray();
+    if (m_answersLate)
+        std::swap(answer, m_lateReply);
+    m_toSend.append(answer);
+    deliverReplies();
 }
 
 void EmulatedUnit::deliverReplies()
@@ -464,9 +533,21 @@ bool EmulatedUnits::active() const
 
 std::shared_ptr<EmulatedUnit> EmulatedUnits::plug(SimulatedUnit model, UsbPlace place, UnitAccess access)
 {
+    return plugDevice(std::move(model), place, access, std::nullopt);
+}
+
+std::shared_ptr<EmulatedUnit> EmulatedUnits::plugOther(std::uint16_t productId, UsbPlace place, UnitAccess access)
+{
+    return plugDevice(SimulatedUnit(PackKind::Bodypack, QStringLiteral("Other"), UnitSettings{}), place, access,
+                      productId);
+}
+
+std::shared_ptr<EmulatedUnit> EmulatedUnits::plugDevice(SimulatedUnit model, UsbPlace place, UnitAccess access,
+                                                        std::optional<std::uint16_t> productId)
+{
     // Like the kernel, number the devices of a bus upwards; 1 is the root hub.
     int &deviceNumber = m_lastDeviceNumber.try_emplace(place.bus, 1).first->second;
-    auto unit = std::make_shared<EmulatedUnit>(std::move(model), place, ++deviceNumber);
+    auto unit = std::make_shared<EmulatedUnit>(std::move(model), place, ++deviceNumber, productId);
     unit->attach(m_testbed, unit);
     if (access == UnitAccess::Denied) {
         gchar *root = umockdev_testbed_get_root_dir(m_testbed);

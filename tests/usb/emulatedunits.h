@@ -13,14 +13,21 @@
 // (silence, odd replies) and unplugAtExchange; the transport faults of the
 // simulated bridge (reply delay, queue status, open and write failures) have
 // real counterparts here: unplugging, denied access.
+//
+// Like firmware built on the bridge's device library, a unit takes frames
+// only between the bridge's "clear to send" and "not clear to send" requests
+// (bridgerequests.h); it drops a frame outside them unanswered, and "flush"
+// drops the reply it still holds.
 
-#include "devicelink/simulated/simulatedunit.h"
+#include "simulation/simulatedunit.h"
+#include "devicelink/usb/bridgerequests.h"
 #include "devicelink/usb/unitusbids.h"
 #include "support/testsupport.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <deque>
@@ -47,7 +54,8 @@ enum class UnitAccess { Granted, Denied };
 class EmulatedUnit
 {
 public:
-    EmulatedUnit(SimulatedUnit model, UsbPlace place, int deviceNumber);
+    // `productId` by default the one of the model's kind.
+    EmulatedUnit(SimulatedUnit model, UsbPlace place, int deviceNumber, std::optional<std::uint16_t> productId = {});
     ~EmulatedUnit();
     EmulatedUnit(const EmulatedUnit &) = delete;
     EmulatedUnit &operator=(const EmulatedUnit &) = delete;
@@ -60,6 +68,11 @@ public:
         return use(m_model);
     }
     QList<QByteArray> receivedFrames();
+    // The bridge's requests and the frames, in the order they reached the
+    // unit: "prepare", "clear to send", "flush", "not clear to send", each
+    // with " (stalled)" when refused, "frame " with the frame in hex, or
+    // "dropped " and the hex of a frame that came outside an open.
+    QStringList bridgeLog();
     // How many usbfs calls the unit has answered.
     std::uint64_t usbfsCalls();
 
@@ -71,6 +84,13 @@ public:
     // The unit's control pipe hangs: it takes control requests (descriptor
     // requests among them) and never answers, until the host gives up.
     void hangControlRequests();
+    // The unit stalls the request that the host sends first on every open.
+    void stallPrepareRequest();
+    // The unit takes frames whether or not the host sent "clear to send".
+    void answerWithoutOpen();
+    // Each reply comes too late for its exchange: it goes out after the next
+    // frame has arrived, unless a flush drops it first.
+    void answerLate();
 
     QString sysfsPath() const;
     QString deviceNode() const;
@@ -102,6 +122,8 @@ private:
     Outcome reap(UMockdevIoctlClient *client);
     Outcome discard(UMockdevIoctlClient *client);
     void answerControl(Urb &urb);
+    // Whether the unit takes the bridge's request; false stalls it.
+    bool takeBridgeRequest(int request, int value);
     void takeBulkOut(Urb &urb);
     void deliverReplies();
     void finish(Urb &urb, int status, int length, const QByteArray &data = {}, std::size_t dataOffset = 0);
@@ -113,6 +135,7 @@ private:
 
     std::mutex m_mutex;
     SimulatedUnit m_model;
+    std::uint16_t m_productId;
     UsbPlace m_place;
     int m_deviceNumber;
     bool m_connected = true;
@@ -120,6 +143,12 @@ private:
     int m_pieceSize = UnitUsb::maxPacketSize;
     QByteArray m_toSend;
     bool m_controlHangs = false;
+    bool m_clearToSend = false;
+    bool m_stallsPrepare = false;
+    bool m_answersWithoutOpen = false;
+    bool m_answersLate = false;
+    QByteArray m_lateReply;
+    QStringList m_bridgeLog;
     std::uint64_t m_usbfsCalls = 0;
     std::deque<Urb> m_waitingIn; // bulk IN, for the unit's next reply
     std::deque<Urb> m_hungControl; // control requests never to be answered
@@ -142,11 +171,17 @@ public:
 
     std::shared_ptr<EmulatedUnit> plug(SimulatedUnit model, UsbPlace place,
                                        UnitAccess access = UnitAccess::Granted);
+    // Another device of the units' vendor, under a product ID of no known kind.
+    std::shared_ptr<EmulatedUnit> plugOther(std::uint16_t productId, UsbPlace place,
+                                            UnitAccess access = UnitAccess::Granted);
     // Pulls the unit out: pending transfers fail as on a real unplug, then
     // the device leaves sysfs with a "remove" uevent.
     void unplug(const std::shared_ptr<EmulatedUnit> &unit);
 
 private:
+    std::shared_ptr<EmulatedUnit> plugDevice(SimulatedUnit model, UsbPlace place, UnitAccess access,
+                                             std::optional<std::uint16_t> productId);
+
     UMockdevTestbed *m_testbed;
     bool m_active;
     std::vector<std::shared_ptr<EmulatedUnit>> m_units;

@@ -1,6 +1,7 @@
 // The libusb backend end to end: libusb lists and drives emulated units
 // (umockdev) that answer with the same unit model as the simulated bridge.
 
+#include "devicelink/cparameter.h"
 #include "devicelink/usb/libusbbridge.h"
 #include "packparameters/aircraftpackparameters.h"
 #include "packparameters/bodypackparameters.h"
@@ -9,6 +10,8 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+
+#include <libusb.h>
 
 namespace {
 
@@ -57,6 +60,54 @@ SimulatedUnit unitCalled(PackKind kind, const QString &description)
     return SimulatedUnit(kind, description, UnitSettings{});
 }
 
+// What reaches a unit for one exchange of `frame`, in order.
+QStringList bracketed(const QByteArray &frame, const QString &prepare = QStringLiteral("prepare"))
+{
+    return {prepare, QStringLiteral("clear to send"), QStringLiteral("flush"),
+            QStringLiteral("frame ") + QString::fromLatin1(frame.toHex()), QStringLiteral("not clear to send")};
+}
+
+// The unit at `node` driven with libusb alone: the interface claimed, the
+// bridge's requests of `requests` sent, then one frame. Returns what the unit
+// sent back within 200 ms.
+QByteArray rawExchange(const QString &node, const QList<BridgeRequest::Request> &requests, const QByteArray &frame)
+{
+    libusb_context *context = nullptr;
+    if (libusb_init(&context) != LIBUSB_SUCCESS)
+        return "no libusb";
+    libusb_device **devices = nullptr;
+    const ssize_t count = libusb_get_device_list(context, &devices);
+    libusb_device_handle *handle = nullptr;
+    for (ssize_t i = 0; i < count && !handle; ++i) {
+        const QString path = QStringLiteral("/dev/bus/usb/%1/%2")
+                                 .arg(libusb_get_bus_number(devices[i]), 3, 10, QLatin1Char('0'))
+                                 .arg(libusb_get_device_address(devices[i]), 3, 10, QLatin1Char('0'));
+        if (path == node && libusb_open(devices[i], &handle) != LIBUSB_SUCCESS)
+            handle = nullptr;
+    }
+    libusb_free_device_list(devices, 1);
+    QByteArray reply;
+    if (handle && libusb_claim_interface(handle, UnitUsb::interfaceNumber) == LIBUSB_SUCCESS) {
+        for (const BridgeRequest::Request request : requests)
+            libusb_control_transfer(handle, BridgeRequest::requestType, request.request, request.value, 0, nullptr, 0,
+                                    200);
+        QByteArray out = frame;
+        int sent = 0;
+        libusb_bulk_transfer(handle, 0x02, reinterpret_cast<unsigned char *>(out.data()), int(out.size()), &sent, 200);
+        std::array<unsigned char, UnitUsb::maxPacketSize> in{};
+        int received = 0;
+        libusb_bulk_transfer(handle, 0x81, in.data(), int(in.size()), &received, 200);
+        reply = QByteArray(reinterpret_cast<const char *>(in.data()), received);
+        libusb_release_interface(handle, UnitUsb::interfaceNumber);
+    }
+    if (handle)
+        libusb_close(handle);
+    libusb_exit(context);
+    return reply;
+}
+
+enum class Operation { Read, Write };
+
 struct Plugged
 {
     PackKind kind;
@@ -68,6 +119,8 @@ struct Plugged
 
 Q_DECLARE_METATYPE(QList<Plugged>)
 Q_DECLARE_METATYPE(QList<Entry>)
+Q_DECLARE_METATYPE(QList<BridgeRequest::Request>)
+Q_DECLARE_METATYPE(Operation)
 
 class TestLibusbBridge : public QObject
 {
@@ -180,6 +233,91 @@ private slots:
         });
     }
 
+    // Every exchange is an open, the frame and a close, each told to the bridge.
+    void bracketsEveryExchange_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<bool>("stallsPrepare");
+        QTest::newRow("whole-set read") << Operation::Read << false;
+        QTest::newRow("whole-set write") << Operation::Write << false;
+        QTest::newRow("read, the first request stalled") << Operation::Read << true;
+    }
+
+    void bracketsEveryExchange()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(bool, stallsPrepare);
+        EmulatedUsb usb;
+        const auto unit = usb.units.plug(SimulatedUnit::demoBodypack(), {1, 1});
+        if (stallsPrepare)
+            unit->stallPrepareRequest();
+
+        Errortype error;
+        Body_cfg_params record;
+        C_Bodypackparameters().read_params(0, record, error);
+        const qsizetype readFrames = unit->receivedFrames().size();
+        if (operation == Operation::Write) {
+            record.sv = QStringLiteral("1.0.5"); // a version that has the PTT selection
+            C_Bodypackparameters().write_params(0, record, error);
+        }
+        QVERIFY2(!error.status, qPrintable(error.message));
+
+        const QList<QByteArray> frames = unit->receivedFrames().mid(operation == Operation::Write ? readFrames : 0);
+        QVERIFY(frames.size() >= 7);
+        QStringList expected;
+        for (const QByteArray &frame : frames)
+            expected += bracketed(frame, stallsPrepare ? QStringLiteral("prepare (stalled)") : QStringLiteral("prepare"));
+        QCOMPARE(unit->bridgeLog().mid(unit->bridgeLog().size() - expected.size()), expected);
+    }
+
+    // What a backend that sends none of the requests meets: a unit like the
+    // bridge's firmware ignores the frame, a lenient one answers it.
+    void unitTakesFramesOnlyWhileOpen_data()
+    {
+        using namespace BridgeRequest;
+        QTest::addColumn<QList<Request>>("requests");
+        QTest::addColumn<bool>("lenient");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("no request") << QList<Request>{} << false << false;
+        QTest::newRow("no request, lenient unit") << QList<Request>{} << true << true;
+        QTest::newRow("clear to send") << QList<Request>{clearToSend} << false << true;
+        QTest::newRow("closed again") << QList<Request>{clearToSend, notClearToSend} << false << false;
+    }
+
+    void unitTakesFramesOnlyWhileOpen()
+    {
+        QFETCH(QList<BridgeRequest::Request>, requests);
+        QFETCH(bool, lenient);
+        QFETCH(bool, answered);
+        EmulatedUnits units;
+        const auto unit = units.plug(SimulatedUnit::demoBodypack(), {1, 1});
+        if (lenient)
+            unit->answerWithoutOpen();
+
+        const QByteArray reply = rawExchange(unit->deviceNode(), requests, bytes({3, 82, 52, 0, 137}));
+        QCOMPARE(reply, answered ? bytes({4, 82, 52, 12, 34, 184}) : QByteArray());
+        QCOMPARE(unit->receivedFrames().size(), answered ? 1 : 0);
+    }
+
+    // A reply that comes after its exchange gave up is dropped by the flush
+    // of the next open; without it the next exchange would take it for its own.
+    void lateReplyIsNotTakenByTheNextExchange()
+    {
+        EmulatedUsb usb;
+        const auto unit = usb.units.plug(SimulatedUnit::demoBodypack(), {1, 1});
+        unit->answerLate();
+        FakeReplyClock clock;
+
+        Errortype first;
+        CParameter(0).read(52, first);
+        QCOMPARE(first.message, DeviceMessages::noResponse);
+        Errortype second;
+        const ReplyValue value = CParameter(0).read(55, second);
+        QCOMPARE(second.message, DeviceMessages::noResponse);
+        QCOMPARE(value, QString());
+        QCOMPARE(unit->receivedFrames().size(), 2);
+    }
+
     // The listing asks each unit for its product string. A unit whose control
     // pipe hangs gets an entry under its kind's name, after the backend's
     // bound on the request (500 ms) rather than libusb's second.
@@ -261,7 +399,7 @@ private slots:
 
         const QList<Entry> expected{
             {QStringLiteral("Demo Bodypack"), QStringLiteral("eab0")},
-            {QStringLiteral("Nerio Aircraft Pack (access denied: install 60-nerio-config.rules, see README)"),
+            {QStringLiteral("Nerio Aircraft Pack (access denied: see man nerio-config)"),
              QStringLiteral("eab1")},
         };
         QCOMPARE(search(), expected);

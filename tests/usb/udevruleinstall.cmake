@@ -1,6 +1,7 @@
 # Installs the udev component of the build into a scratch folder and checks the
-# rule that lands there: both product IDs tagged for the user at the seat, and
-# no permission mode that would open the units to everyone.
+# rule that lands there: both product IDs tagged for the user at the seat and
+# given to group plugdev, and no permission mode that would open the units to
+# everyone.
 # Expects BUILD_DIR, SCRATCH_DIR, PREFIX and RULES_DIR.
 file(REMOVE_RECURSE "${SCRATCH_DIR}")
 execute_process(
@@ -25,16 +26,18 @@ foreach(product eab0 eab1)
     set(tagged FALSE)
     foreach(line IN LISTS rules)
         if(line MATCHES "ATTR\\{idVendor\\}==\"10c4\"" AND line MATCHES "ATTR\\{idProduct\\}==\"${product}\""
-           AND line MATCHES "TAG\\+=\"uaccess\"")
+           AND line MATCHES "TAG\\+=\"uaccess\"" AND line MATCHES "GROUP=\"plugdev\""
+           AND line MATCHES "MODE=\"0660\"")
             set(tagged TRUE)
         endif()
     endforeach()
     if(NOT tagged)
-        message(FATAL_ERROR "product ${product} is not tagged for uaccess")
+        message(FATAL_ERROR "product ${product} is not tagged for uaccess and given to plugdev with mode 0660")
     endif()
 endforeach()
 foreach(line IN LISTS rules)
-    if(line MATCHES "MODE|GROUP|OWNER")
-        message(FATAL_ERROR "the rule sets permissions itself: ${line}")
+    string(REGEX REPLACE "MODE=\"0660\"" "" others "${line}")
+    if(others MATCHES "MODE|OWNER")
+        message(FATAL_ERROR "the rule opens the units wider: ${line}")
     endif()
 endforeach()

@@ -3,7 +3,7 @@
 // program's icon, and closing it ends with exit code 0.
 
 #include "configurationtool.h"
-#include "devicelink/simulated/simulatedbridge.h"
+#include "simulation/simulatedbridge.h"
 
 #include <QApplication>
 #include <QIcon>

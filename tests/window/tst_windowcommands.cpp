@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -343,11 +344,11 @@ void WindowCommandsTest::readFitsValuesOutsideTheFields()
 {
     WindowFixture fixture;
     UnitSettings settings;
-    settings.rfPower = 200;
-    settings.startupVolume = 12;
-    settings.micSensitivity = 20;
-    settings.sideTone = 30;
-    settings.pttSel = 5;
+    settings[Setting::RfPower] = 200;
+    settings[Setting::StartupVolume] = 12;
+    settings[Setting::MicSensitivity] = 20;
+    settings[Setting::SideTone] = 30;
+    settings[Setting::PttSelection] = 5;
     auto unit = fixture.bridge->plug(SimulatedUnit(PackKind::Bodypack, u"Odd bodypack"_s, settings));
     unit->setParameter(52, bytes({30, 100})); // reads as 30100
     click(fixture, "bSearchUSBButton");
@@ -370,8 +371,8 @@ void WindowCommandsTest::writeBodypack_data()
     QTest::addColumn<int>("ptt");
     QTest::addColumn<QList<int>>("numbers");
     QTest::addColumn<QString>("message");
-    const QList<int> withPtt{52, 55, 58, 56, 57, 64, 70};
-    const QList<int> withoutPtt{52, 55, 58, 56, 57, 70};
+    const QList<int> &withPtt = FrameOrder::bodypackWrite;
+    const QList<int> &withoutPtt = FrameOrder::bodypackWriteWithoutPtt;
     QTest::newRow("x.x.x sends the PTT selection") << u"x.x.x"_s << 1 << withPtt << Expected::written;
     QTest::newRow("1.0.0 does not") << u"1.0.0"_s << 1 << withoutPtt << Expected::written;
     QTest::newRow("1.0.1 does") << u"1.0.1"_s << 0 << withPtt << Expected::written;
@@ -397,12 +398,13 @@ void WindowCommandsTest::writeBodypack()
     QCOMPARE(parameterNumbers(unit->receivedFrames()), numbers);
     if (!numbers.isEmpty()) {
         // Write frames are summed over their first n + 1 bytes, as the units expect.
-        QList<QByteArray> expected{bytes({4, 87, 52, 12, 34, 143}), bytes({3, 87, 55, 90, 90}),
-                                   bytes({3, 87, 58, 6, 90}), bytes({3, 87, 56, 7, 90}), bytes({3, 87, 57, 10, 90})};
-        if (numbers.contains(64))
-            expected.append(bytes({3, 87, 64, ptt, 90}));
-        expected.append(bytes({3, 67, 70, 1, 70}));
-        QCOMPARE(unit->receivedFrames(), expected);
+        const QMap<int, QByteArray> expected{
+            {52, bytes({4, 87, 52, 12, 34, 143})}, {55, bytes({3, 87, 55, 90, 90})}, {58, bytes({3, 87, 58, 6, 90})},
+            {56, bytes({3, 87, 56, 7, 90})},       {57, bytes({3, 87, 57, 10, 90})}, {64, bytes({3, 87, 64, ptt, 90})},
+            {70, bytes({3, 67, 70, 1, 70})}};
+        for (const QByteArray &frame : unit->receivedFrames())
+            if (expected.contains(frame[2]))
+                QCOMPARE(frame, expected[frame[2]]);
     }
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(fixture.dialogs->messages.first().text, message);
@@ -553,9 +555,9 @@ void WindowCommandsTest::loadFitsValuesOutsideTheFields()
     WindowFixture fixture;
     const FixtureFolder folder;
     const QString path = folder.path(u"edited.bpack"_s);
-    QVERIFY(folder.write(u"edited.bpack"_s, "<Body_Parameters><Unique_ID>-5</Unique_ID><RF_Power>200</RF_Power>"
-                            "<Startup_Volume>9</Startup_Volume><Side_Tone>30</Side_Tone>"
-                            "<Mic_Sensitivity>15</Mic_Sensitivity></Body_Parameters>"));
+    QVERIFY(folder.write(u"edited.bpack"_s, bodypackExampleWith({{"Unique_ID", "-5"}, {"RF_Power", "200"},
+                                                                 {"Startup_Volume", "9"}, {"Side_Tone", "30"},
+                                                                 {"Mic_Sensitivity", "15"}})));
     fixture.dialogs->fileAnswers = {path};
     click(fixture, "bLoadButton");
 

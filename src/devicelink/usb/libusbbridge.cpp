@@ -1,6 +1,5 @@
 #include "libusbbridge.h"
 
-#include "packparameters/packkinds.h"
 #include "unitusbids.h"
 #include "usbunitlink.h"
 
@@ -22,7 +21,7 @@ constexpr std::size_t kMaxText = kProductStringSize - 1;
 
 bool isUnit(const libusb_device_descriptor &descriptor)
 {
-    return descriptor.idVendor == kUnitVendorId && packKindOfUsbProductId(descriptor.idProduct).has_value();
+    return descriptor.idVendor == kUnitVendorId && UnitUsb::unitTypeOf(descriptor.idProduct).has_value();
 }
 
 std::optional<UsbLocation> locationOf(libusb_device *device)
@@ -38,12 +37,12 @@ std::optional<UsbLocation> locationOf(libusb_device *device)
 // product string.
 std::string unitName(std::uint16_t productId)
 {
-    return std::string(packKind(*packKindOfUsbProductId(productId)).unitName);
+    return std::string(UnitUsb::unitTypeOf(productId)->name);
 }
 
 std::string accessDeniedText(std::uint16_t productId)
 {
-    return unitName(productId) + " (access denied: install 60-nerio-config.rules, see README)";
+    return unitName(productId) + " (access denied: see man nerio-config)";
 }
 
 // libusb_get_string_descriptor() waits a fixed second; a unit whose control
@@ -85,6 +84,42 @@ std::optional<std::string> stringDescriptor(libusb_device_handle *handle, std::u
         bytes = text.toLocal8Bit();
     }
     return bytes.toStdString();
+}
+
+// The interfaces of the device's first configuration, read from the
+// descriptors that the system keeps, without opening it.
+std::vector<BusInterface> interfacesOf(libusb_device *device)
+{
+    libusb_config_descriptor *config = nullptr;
+    if (libusb_get_config_descriptor(device, 0, &config) != LIBUSB_SUCCESS)
+        return {};
+    std::vector<BusInterface> interfaces;
+    for (int i = 0; i < config->bNumInterfaces; ++i) {
+        if (config->interface[i].num_altsetting < 1)
+            continue;
+        const libusb_interface_descriptor &setting = config->interface[i].altsetting[0];
+        BusInterface interface{setting.bInterfaceNumber, setting.bInterfaceClass, {}, std::nullopt};
+        for (int e = 0; e < setting.bNumEndpoints; ++e)
+            if ((setting.endpoint[e].bmAttributes & LIBUSB_TRANSFER_TYPE_MASK) == LIBUSB_TRANSFER_TYPE_BULK)
+                interface.bulkEndpoints.push_back(setting.endpoint[e].bEndpointAddress);
+        interfaces.push_back(std::move(interface));
+    }
+    libusb_free_config_descriptor(config);
+    return interfaces;
+}
+
+// What an opened device tells besides its descriptors: its strings and
+// whether a kernel driver holds each interface.
+void describeOpened(libusb_device_handle *handle, const libusb_device_descriptor &descriptor, BusDevice &facts)
+{
+    facts.manufacturer = stringDescriptor(handle, descriptor.iManufacturer);
+    facts.product = stringDescriptor(handle, descriptor.iProduct);
+    facts.serial = stringDescriptor(handle, descriptor.iSerialNumber);
+    for (BusInterface &interface : facts.interfaces) {
+        const int active = libusb_kernel_driver_active(handle, interface.number);
+        if (active >= 0)
+            interface.kernelDriver = active == 1;
+    }
 }
 
 } // namespace
@@ -131,10 +166,10 @@ void LibusbBridge::makeListing()
     if (count >= 0)
         libusb_free_device_list(devices, 1);
     std::sort(m_listing.begin(), m_listing.end(),
-              [](const ListedUnit &a, const ListedUnit &b) { return a.location < b.location; });
+              [](const BusUnit &a, const BusUnit &b) { return a.location < b.location; });
 }
 
-bool LibusbBridge::stillAttached(const ListedUnit &unit)
+bool LibusbBridge::stillAttached(const BusUnit &unit)
 {
     // libusb keeps one device object per attachment, and the listing holds a
     // reference to it: a unit plugged in after an unplug gets a new object
@@ -156,7 +191,7 @@ bool LibusbBridge::stillAttached(const ListedUnit &unit)
     return attached;
 }
 
-const LibusbBridge::ListedUnit *LibusbBridge::attachedUnit(std::uint32_t device)
+const LibusbBridge::BusUnit *LibusbBridge::attachedUnit(std::uint32_t device)
 {
     if (!m_listed)
         makeListing();
@@ -165,7 +200,7 @@ const LibusbBridge::ListedUnit *LibusbBridge::attachedUnit(std::uint32_t device)
     return &m_listing[device];
 }
 
-std::optional<std::string> LibusbBridge::description(const ListedUnit &unit)
+std::optional<std::string> LibusbBridge::description(const BusUnit &unit)
 {
     libusb_device_handle *handle = nullptr;
     const int opened = libusb_open(unit.device.get(), &handle);
@@ -191,7 +226,7 @@ SiStatus LibusbBridge::getNumDevices(std::uint32_t &count)
 SiStatus LibusbBridge::getProductString(std::uint32_t device, std::span<char, kProductStringSize> buffer,
                                         ProductStringOption option)
 {
-    const ListedUnit *unit = attachedUnit(device);
+    const BusUnit *unit = attachedUnit(device);
     if (!unit)
         return kBridgeFailure;
     std::optional<std::string> text;
@@ -212,7 +247,7 @@ SiStatus LibusbBridge::getProductString(std::uint32_t device, std::span<char, kP
 
 SiStatus LibusbBridge::open(std::uint32_t device, SiHandle &handle)
 {
-    const ListedUnit *unit = attachedUnit(device);
+    const BusUnit *unit = attachedUnit(device);
     if (!unit)
         return kBridgeFailure;
     auto link = UsbUnitLink::open(m_context, unit->device.get());
@@ -269,6 +304,48 @@ SiStatus LibusbBridge::read(SiHandle handle, std::span<std::uint8_t> buffer, std
         return kBridgeFailure;
     bytesRead = std::uint32_t(open->take(buffer));
     return kBridgeSuccess;
+}
+
+std::vector<BusDevice> LibusbBridge::vendorDevices()
+{
+    makeListing();
+    std::vector<BusDevice> found;
+    if (!m_context)
+        return found;
+    libusb_device **devices = nullptr;
+    const ssize_t count = libusb_get_device_list(m_context, &devices);
+    for (ssize_t i = 0; i < count; ++i) {
+        libusb_device_descriptor descriptor{};
+        const auto location = locationOf(devices[i]);
+        if (libusb_get_device_descriptor(devices[i], &descriptor) != LIBUSB_SUCCESS
+            || descriptor.idVendor != kUnitVendorId || !location)
+            continue;
+        BusDevice facts;
+        facts.bus = location->bus;
+        facts.ports = location->ports;
+        facts.productId = descriptor.idProduct;
+        facts.interfaces = interfacesOf(devices[i]);
+        const auto listed = std::find_if(m_listing.begin(), m_listing.end(),
+                                         [&](const BusUnit &unit) { return unit.device.get() == devices[i]; });
+        if (listed != m_listing.end())
+            facts.deviceNumber = std::uint32_t(listed - m_listing.begin());
+        libusb_device_handle *handle = nullptr;
+        const int opened = libusb_open(devices[i], &handle);
+        facts.access = opened == LIBUSB_SUCCESS        ? DeviceAccess::Granted
+                       : opened == LIBUSB_ERROR_ACCESS ? DeviceAccess::Denied
+                                                       : DeviceAccess::Failed;
+        if (handle) {
+            describeOpened(handle, descriptor, facts);
+            libusb_close(handle);
+        }
+        found.push_back(std::move(facts));
+    }
+    if (count >= 0)
+        libusb_free_device_list(devices, 1);
+    std::sort(found.begin(), found.end(), [](const BusDevice &a, const BusDevice &b) {
+        return UsbLocation{a.bus, a.ports} < UsbLocation{b.bus, b.ports};
+    });
+    return found;
 }
 
 std::shared_ptr<BridgeBackend> makeLibusbBridge()

@@ -8,6 +8,7 @@
 // unit that held it in that listing or none: a unit unplugged since then fails,
 // and so does one plugged in at its place.
 
+#include "devicelink/businspection.h"
 #include "devicelink/siusbbridge.h"
 
 #include <compare>
@@ -30,7 +31,7 @@ struct UsbLocation
     auto operator<=>(const UsbLocation &) const = default;
 };
 
-class LibusbBridge : public BridgeBackend
+class LibusbBridge : public BridgeBackend, public BusInspection
 {
 public:
     LibusbBridge();
@@ -51,6 +52,8 @@ public:
     // error): nothing more can arrive, so the reply wait need not run out.
     SiStatus checkRxQueue(SiHandle handle, std::uint32_t &queued, std::uint32_t &queueStatus) override;
 
+    std::vector<BusDevice> vendorDevices() override;
+
 private:
     struct DeviceUnref
     {
@@ -58,7 +61,7 @@ private:
     };
     using DeviceRef = std::unique_ptr<libusb_device, DeviceUnref>;
 
-    struct ListedUnit
+    struct BusUnit
     {
         DeviceRef device;
         UsbLocation location;
@@ -66,13 +69,13 @@ private:
     };
 
     void makeListing();
-    const ListedUnit *attachedUnit(std::uint32_t device);
-    bool stillAttached(const ListedUnit &unit);
-    std::optional<std::string> description(const ListedUnit &unit);
+    const BusUnit *attachedUnit(std::uint32_t device);
+    bool stillAttached(const BusUnit &unit);
+    std::optional<std::string> description(const BusUnit &unit);
     UsbUnitLink *link(SiHandle handle);
 
     libusb_context *m_context = nullptr;
-    std::vector<ListedUnit> m_listing;
+    std::vector<BusUnit> m_listing;
     bool m_listed = false;
     std::map<SiHandle, std::unique_ptr<UsbUnitLink>> m_links;
     SiHandle m_nextHandle = 1;

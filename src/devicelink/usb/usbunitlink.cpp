@@ -11,6 +11,9 @@
 namespace {
 
 constexpr unsigned kWriteTimeoutMs = 1000;
+// A unit answers a control request at once; one whose control pipe hangs
+// costs each request this long.
+constexpr unsigned kControlTimeoutMs = 500;
 // How long a query for arrived bytes may sleep in the kernel when none are
 // queued: short enough that the reply wait notices a reply at once, long
 // enough that a silent unit costs wall time and not CPU time.
@@ -69,7 +72,16 @@ std::unique_ptr<UsbUnitLink> UsbUnitLink::open(libusb_context *context, libusb_d
     if (libusb_open(device, &handle) != LIBUSB_SUCCESS)
         return nullptr;
     std::unique_ptr<UsbUnitLink> link(new UsbUnitLink(context, handle));
-    if (!link->claim(device) || !link->submitReceive())
+    if (!link->claim(device))
+        return nullptr;
+    // What the vendor's host library sends on every open. The flush, before
+    // anything is received, drops a reply that the unit still holds from an
+    // exchange that gave up waiting for it, so that it cannot pass for the
+    // reply to this one.
+    for (const BridgeRequest::Request request :
+         {BridgeRequest::prepare, BridgeRequest::clearToSend, BridgeRequest::flush})
+        link->sendBridgeRequest(LinkStage::Open, request);
+    if (!link->submitReceive())
         return nullptr;
     return link;
 }
@@ -122,6 +134,22 @@ bool UsbUnitLink::submitReceive()
     }
     m_receiving = libusb_submit_transfer(m_transfer) == LIBUSB_SUCCESS;
     return m_receiving;
+}
+
+void UsbUnitLink::sendBridgeRequest(LinkStage stage, BridgeRequest::Request request)
+{
+    // A unit that refuses a request may still take frames: the outcome is
+    // only reported, and the exchange goes on either way.
+    const int result = libusb_control_transfer(m_handle, BridgeRequest::requestType, request.request, request.value,
+                                               0, nullptr, 0, kControlTimeoutMs);
+    ControlOutcome outcome = ControlOutcome::Failed;
+    if (result >= 0)
+        outcome = ControlOutcome::Ok;
+    else if (result == LIBUSB_ERROR_PIPE)
+        outcome = ControlOutcome::Stalled;
+    else if (result == LIBUSB_ERROR_TIMEOUT)
+        outcome = ControlOutcome::TimedOut;
+    reportControlRequest({stage, BridgeRequest::requestType, request.request, request.value, outcome});
 }
 
 void UsbUnitLink::onReceived(libusb_transfer *transfer)
@@ -223,6 +251,9 @@ void UsbUnitLink::shutDown()
             pumpEvents(10'000);
     }
     if (m_claimed) {
+        // What the vendor's host library sends on every close, before the
+        // interface is let go.
+        sendBridgeRequest(LinkStage::Close, BridgeRequest::notClearToSend);
         // A halted pipe stays halted on the unit across opens; clear it so
         // that the next exchange has a chance.
         if (m_stalled) {

@@ -1,8 +1,13 @@
 #pragma once
 
-// One unit opened for one exchange: its interface claimed, and a bulk IN
-// transfer kept pending so that whatever the unit sends lands in a host-side
-// queue as soon as the event loop of the context runs.
+// One unit opened for one exchange: its interface claimed, the bridge told
+// that the host opened it, and a bulk IN transfer kept pending so that
+// whatever the unit sends lands in a host-side queue as soon as the event
+// loop of the context runs. Closing tells the bridge so before the interface
+// is released.
+
+#include "bridgerequests.h"
+#include "devicelink/siusbbridge.h"
 
 #include <QByteArray>
 
@@ -48,6 +53,7 @@ private:
     UsbUnitLink(libusb_context *context, libusb_device_handle *handle);
 
     bool claim(libusb_device *device);
+    void sendBridgeRequest(LinkStage stage, BridgeRequest::Request request);
     bool submitReceive();
     void received(libusb_transfer *transfer);
     void pumpEvents(int waitMicroseconds);

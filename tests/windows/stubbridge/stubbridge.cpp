@@ -4,7 +4,7 @@
 // here), playing units of the project's unit model, and the functions of
 // stubcontrol.h through which a test sets the units up.
 
-#include "devicelink/simulated/unitmodel.h"
+#include "simulation/unitmodel.h"
 #include "devicelink/windows/bridgelibrary.h"
 #include "stubcontrol.h"
 

@@ -7,6 +7,7 @@
 
 #include "packparameters/packkinds.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -36,15 +37,15 @@ struct UnitFaults
 
 struct UnitSettings
 {
-    std::uint16_t id = 0;
-    std::uint8_t rfPower = 0;
-    std::uint8_t startupVolume = 0;
-    std::uint8_t micSensitivity = 0;
-    std::uint8_t sideTone = 0;
-    std::uint8_t pttSel = 0;
+    // The value of each setting; a unit keeps those of its kind (the versioned
+    // ones only above version 100).
+    std::array<int, kSettingCount> values{};
     UnitBytes versionBytes{1, 0, 5};
     std::uint8_t batteryTenths = 37;
     std::uint8_t rssi = 57;
+
+    int &operator[](Setting setting) { return values[std::size_t(setting)]; }
+    int operator[](Setting setting) const { return values[std::size_t(setting)]; }
 };
 
 class UnitModel
@@ -81,6 +82,5 @@ private:
     std::vector<UnitBytes> m_received;
 };
 
-// The checksum the units expect: a read frame is summed over every byte before
-// its checksum, a write or command frame over its first n + 1 bytes.
+// Whether the frame is whole and carries the checksum the units expect.
 bool requestChecksumValid(std::span<const std::uint8_t> frame);

@@ -1,37 +1,31 @@
 #include "unitmodel.h"
 
 #include "devicelink/frameconstants.h"
+#include "packparameters/unitnumbers.h"
 
-#include <numeric>
+#include <initializer_list>
+#include <string>
 #include <utility>
 
 namespace {
 
-std::uint8_t sum(std::span<const std::uint8_t> bytes)
-{
-    return std::accumulate(bytes.begin(), bytes.end(), std::uint8_t(0),
-                           [](std::uint8_t total, std::uint8_t byte) { return std::uint8_t(total + byte); });
-}
-
-UnitBytes idBytes(std::uint16_t id)
-{
-    // The ID encoding: the first two digits of a number above 99 as one byte,
-    // the rest as another; 0 and the ID otherwise.
-    if (id <= 99)
-        return {0, std::uint8_t(id)};
-    const std::string text = std::to_string(id);
-    return {std::uint8_t(std::stoi(text.substr(0, 2))), std::uint8_t(std::stoi(text.substr(2)))};
-}
-
-bool versionAbove100(const UnitBytes &versionBytes)
+// The version reply is its bytes as decimal numbers joined, as the exchange
+// renders it.
+bool versionBytesTakeVersionedSettings(const UnitBytes &versionBytes)
 {
     std::string text;
     for (const std::uint8_t byte : versionBytes)
         text += std::to_string(byte);
-    if (text.size() < 3)
-        return false;
-    const int number = (text[0] - '0') * 100 + (text[1] - '0') * 10 + (text[2] - '0');
-    return number > 100;
+    return text.size() >= 3 && versionedSettingsTakePart(versionNumber(text[0], text[1], text[2]));
+}
+
+// Settings with these values and every other at 0.
+UnitSettings settingsWith(std::initializer_list<std::pair<Setting, int>> values)
+{
+    UnitSettings settings;
+    for (const auto &[setting, value] : values)
+        settings[setting] = value;
+    return settings;
 }
 
 } // namespace
@@ -40,29 +34,21 @@ bool requestChecksumValid(std::span<const std::uint8_t> frame)
 {
     if (frame.size() < 4 || std::size_t(frame[0]) + 2 != frame.size())
         return false;
-    const std::size_t dataBytes = frame.size() - 4;
-    const std::size_t covered = frame[1] == kReadOperation ? frame.size() - 1 : dataBytes + 1;
-    return sum(frame.first(covered)) == frame.back();
+    return requestChecksum(frame.first(frame.size() - 1)) == frame.back();
 }
 
 UnitModel::UnitModel(PackKind kind, std::string description, const UnitSettings &settings)
     : m_kind(kind)
     , m_description(std::move(description))
 {
-    const std::pair<Setting, int> values[] = {
-        {Setting::Id, settings.id},
-        {Setting::RfPower, settings.rfPower},
-        {Setting::StartupVolume, settings.startupVolume},
-        {Setting::MicSensitivity, settings.micSensitivity},
-        {Setting::SideTone, settings.sideTone},
-        {Setting::PttSelection, settings.pttSel},
-    };
-    for (const auto &[setting, value] : values) {
+    for (const Setting setting : packKind(kind).settings) {
         const SettingInfo &info = settingInfo(setting);
-        if (!packKind(kind).has(setting) || (info.versioned && !versionAbove100(settings.versionBytes)))
+        if (info.versioned && !versionBytesTakeVersionedSettings(settings.versionBytes))
             continue;
+        const int value = settings[setting];
+        const auto id = idBytes(value);
         m_parameters[info.parameter] =
-            setting == Setting::Id ? idBytes(std::uint16_t(value)) : UnitBytes{std::uint8_t(value)};
+            setting == Setting::Id ? UnitBytes(id.begin(), id.end()) : UnitBytes{std::uint8_t(value)};
     }
     m_parameters[InfoParameters::softwareVersion] = settings.versionBytes;
     m_parameters[InfoParameters::batteryVoltage] = {settings.batteryTenths};
@@ -71,13 +57,17 @@ UnitModel::UnitModel(PackKind kind, std::string description, const UnitSettings 
 
 UnitModel UnitModel::demoUnit(PackKind kind)
 {
+    static_assert(kPackKinds.size() == 2, "demoUnit has a unit of two kinds");
     if (kind == PackKind::Bodypack)
         return UnitModel(kind, "Demo Bodypack",
-                         {.id = 1234, .rfPower = 90, .startupVolume = 6, .micSensitivity = 7, .sideTone = 10,
-                          .pttSel = 1, .versionBytes = {1, 0, 5}, .batteryTenths = 37, .rssi = 57});
-    return UnitModel(kind, "Demo Aircraft Pack",
-                     {.id = 38, .rfPower = 127, .startupVolume = 4, .versionBytes = {2, 1, 0}, .batteryTenths = 41,
-                      .rssi = 63});
+                         settingsWith({{Setting::Id, 1234}, {Setting::RfPower, 90}, {Setting::StartupVolume, 6},
+                                       {Setting::MicSensitivity, 7}, {Setting::SideTone, 10},
+                                       {Setting::PttSelection, 1}}));
+    UnitSettings settings = settingsWith({{Setting::Id, 38}, {Setting::RfPower, 127}, {Setting::StartupVolume, 4}});
+    settings.versionBytes = {2, 1, 0};
+    settings.batteryTenths = 41;
+    settings.rssi = 63;
+    return UnitModel(kind, "Demo Aircraft Pack", settings);
 }
 
 std::string UnitModel::productId() const
@@ -135,7 +125,7 @@ std::optional<UnitBytes> UnitModel::receive(std::span<const std::uint8_t> frame)
 
     UnitBytes reply{std::uint8_t(replyData.size() + 2), operation, number};
     reply.insert(reply.end(), replyData.begin(), replyData.end());
-    reply.push_back(sum(reply));
+    reply.push_back(byteSum(reply));
     if (faults.lengthBeyondReply)
         reply[0] = std::uint8_t(reply.size() + 2);
     if (faults.oversizedReply)
