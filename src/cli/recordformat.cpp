@@ -166,7 +166,8 @@ QJsonArray unitListJson(const QList<ListedUnit> &units)
                                  {RecordKeys::kind, kindOf(unit) ? qText(packKind(*kindOf(unit)).name)
                                                                        : QStringLiteral("unknown")},
                                  {QStringLiteral("product_id"), unit.productId},
-                                 {QStringLiteral("description"), unit.description}});
+                                 {QStringLiteral("description"), unit.description},
+                                 {QStringLiteral("serial"), unit.serial.isEmpty() ? QJsonValue() : unit.serial}});
     return array;
 }
 

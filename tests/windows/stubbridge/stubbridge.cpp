@@ -89,6 +89,8 @@ SiStatus WINAPI stub_SI_GetProductString(DWORD device, char *text, DWORD option)
         value = unit->productId();
     else if (option == DWORD(ProductStringOption::Description))
         value = unit->description();
+    else if (option == DWORD(ProductStringOption::SerialNumber) && !unit->serialNumber.empty())
+        value = unit->serialNumber;
     if (!value)
         return kBridgeFailure;
     text[value->copy(text, kProductStringSize - 1)] = '\0';
@@ -148,7 +150,7 @@ __declspec(dllexport) void WINAPI StubUnplugAll()
     stub() = Stub();
 }
 
-__declspec(dllexport) SiStatus WINAPI StubPlugUnit(const char *kind, const char *description)
+__declspec(dllexport) SiStatus WINAPI StubPlugUnit(const char *kind, const char *description, const char *serial)
 {
     const std::optional<PackKind> known = kind ? packKindNamed(kind) : std::nullopt;
     if (!known)
@@ -156,6 +158,8 @@ __declspec(dllexport) SiStatus WINAPI StubPlugUnit(const char *kind, const char 
     UnitModel unit = UnitModel::demoUnit(*known);
     if (description)
         unit.faults.description = description;
+    if (serial)
+        unit.serialNumber = serial;
     stub().units.push_back(std::move(unit));
     return kBridgeSuccess;
 }
