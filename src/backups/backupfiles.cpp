@@ -9,10 +9,12 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -69,6 +71,7 @@ void writeBackup(const QString &folder, const QString &path, const QJsonObject &
         error.fail(savingFailed(folder, file.errorString()));
 }
 
+#ifdef Q_OS_UNIX
 // So that the backup's name is on disk too.
 void syncFolder(const QString &folder, Errortype &error)
 {
@@ -80,6 +83,13 @@ void syncFolder(const QString &folder, Errortype &error)
     if (descriptor >= 0)
         ::close(descriptor);
 }
+#else
+// Windows has no handle to sync a folder by: there the folder's entry of the
+// new file is the file system's own concern once the file itself is written.
+void syncFolder(const QString &, Errortype &)
+{
+}
+#endif
 
 } // namespace
 

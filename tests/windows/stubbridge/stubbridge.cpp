@@ -8,8 +8,10 @@
 #include "devicelink/windows/bridgelibrary.h"
 #include "stubcontrol.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -28,9 +30,25 @@ struct Stub
     std::uintptr_t handlesGiven = 0;
 };
 
+// A program that loads the stub in place of the vendor's library, as the
+// smoke test of the Windows installer does, finds the demo units of the kinds
+// that NERIO_STUB_UNITS names, separated by commas ("bodypack,aircraft").
+Stub unitsFromEnvironment()
+{
+    Stub state;
+    const char *kinds = std::getenv("NERIO_STUB_UNITS");
+    for (std::string_view rest = kinds ? kinds : ""; !rest.empty();) {
+        const std::size_t comma = rest.find(',');
+        if (const std::optional<PackKind> kind = packKindNamed(rest.substr(0, comma)))
+            state.units.push_back(UnitModel::demoUnit(*kind));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return state;
+}
+
 Stub &stub()
 {
-    static Stub state;
+    static Stub state = unitsFromEnvironment();
     return state;
 }
 
