@@ -17,15 +17,9 @@ if [ "${1:-}" = "--inside-xvfb" ]; then
     folder=$2
     shots=$3
     title='^Nerio Configuration 1\.0\.1\.0$'
-    # Waits up to 120 s for a shown window whose title matches, and prints its id.
-    wait_for_window() {
-        for _ in $(seq 600); do
-            xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep . && return 0
-            sleep 0.2
-        done
-        echo "FAILED: no window titled $1 showed up within 120 s" >&2
-        return 1
-    }
+    source scripts/xwindows.sh
+    # Wine starts its programs slowly.
+    wine_window() { wait_for_window "$1" 120; }
     describe() {
         echo "$1: \"$(xdotool getwindowname "$2")\", $(xdotool getwindowgeometry "$2" | sed -n 's/.*Geometry: //p')"
     }
@@ -36,18 +30,18 @@ if [ "${1:-}" = "--inside-xvfb" ]; then
     }
     openbox &
     timeout 120 wine "$folder\\nerio-config-demo.exe" & disown
-    window=$(wait_for_window "$title")
+    window=$(wine_window "$title")
     describe "nerio-config-demo, its window" "$window"
     shoot "$window" window-wine.png
     wineserver -k
     wineserver -w
 
     timeout 120 wine "$folder\\nerio-config.exe" & disown
-    box=$(wait_for_window '^nerio-config$')
+    box=$(wine_window '^nerio-config$')
     describe "nerio-config, its message box" "$box"
     shoot "$box" no-library-wine.png
     xdotool windowactivate --sync "$box" key Return
-    window=$(wait_for_window "$title")
+    window=$(wine_window "$title")
     describe "nerio-config, then its window" "$window"
     wineserver -k
     exit 0
