@@ -200,13 +200,13 @@ inline std::optional<Setting> settingOfElement(const QByteArray &element)
 }
 
 // The command-line options of the bodypack's settings that an aircraft pack
-// lacks, in the bodypack's order: "--mic-sensitivity".
+// lacks, in the kind table's order: "--mic-sensitivity".
 inline QStringList bodypackOnlyOptions()
 {
     QStringList options;
-    for (const Setting setting : packKind(PackKind::Bodypack).settings)
-        if (!packKind(PackKind::AircraftPack).has(setting))
-            options.append(QStringLiteral("--") + qText(settingInfo(setting).option));
+    for (const SettingInfo &info : settings())
+        if (packKind(PackKind::Bodypack).has(info.setting) && !packKind(PackKind::AircraftPack).has(info.setting))
+            options.append(QStringLiteral("--") + qText(info.option));
     return options;
 }
 
