@@ -58,7 +58,8 @@ inline QString settingRowsText(const QList<std::pair<QByteArray, QByteArray>> &e
 }
 
 // What the demo units hold (SimulatedUnit::demoBodypack and demoAircraftPack):
-// the bodypack holds the bodypack example's settings.
+// the bodypack holds the bodypack example's settings (a setting that the demo
+// leaves at 0 is 0 in the example too).
 inline const QJsonObject kDemoBodypack =
     with(settingsJson(kBodypackExampleValues), {{"device", 0},
                                                 {"kind", u"bodypack"_s},
