@@ -12,7 +12,7 @@
 // polls ready.
 
 #include "countingbridge.h"
-#include "simulation/simulatedbridge.h"
+#include "simulation/simulatedunitlist.h"
 #include "devicelink/usb/libusbbridge.h"
 #include "packparameters/bodypackparameters.h"
 #include "benchenvironment.h"
@@ -134,7 +134,8 @@ int main(int argc, char **argv)
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     out << "Whole-set bodypack read and write, mean of " << rounds << " rounds; times in ms" << Qt::endl;
     out << "transport             set     per set per exchange  exchanges  calls/exch  queries/exch" << Qt::endl;
-    bool ok = measure("simulated units", SimulatedBridge::withDemoUnits(), rounds);
+    Errortype demoUnitsProblem;
+    bool ok = measure("simulated units", simulatedUnits(std::nullopt, demoUnitsProblem), rounds);
     {
         EmulatedUnits units;
         const auto bodypack = units.plug(SimulatedUnit::demoBodypack(), {1, 1});

@@ -3,9 +3,11 @@
 # only those that are missing.
 # Usage: scripts/install-deps.sh [GROUP...]
 #   package: also the tools that build the Debian package and check it
-#   windows: also the mingw-w64 cross compiler and Wine, for scripts/run-windows-tests.sh
+#   windows: also the mingw-w64 cross compiler, Wine and its fonts, and NSIS, for
+#            scripts/build-windows.sh, scripts/run-windows-tests.sh and the installer
 #   fuzz: also clang and its libFuzzer, for scripts/run-fuzzers.sh
-#   screenshot: also a window manager for scripts/screenshot.sh, so that title bars show
+#   screenshot: also a window manager for scripts/screenshot.sh, so that title bars show, and
+#               the X tools with which scripts/measure-large-text.sh reads the frames
 set -euo pipefail
 
 packages=(
@@ -24,13 +26,13 @@ for group in "$@"; do
         packages+=(dpkg-dev file lintian appstream desktop-file-utils man-db bash-completion)
         ;;
     windows)
-        packages+=(g++-mingw-w64-x86-64-posix wine wine64)
+        packages+=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools xz-utils wine wine64 fonts-wine nsis)
         ;;
     fuzz)
         packages+=(clang libclang-rt-14-dev)
         ;;
     screenshot)
-        packages+=(openbox)
+        packages+=(openbox x11-utils)
         ;;
     *)
         echo "usage: $0 [package] [windows] [fuzz] [screenshot]" >&2

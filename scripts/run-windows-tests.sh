@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows bridge and its tests with mingw-w64 (preset
-# windows-cross) and runs them under Wine against the stub bridge library.
-# Prints the test runner's lines, which end in "N passed, N failed"; exits 0
-# only when every test passed.
+# Cross-builds the programs and tests for Windows (scripts/build-windows.sh)
+# and runs under Wine the suites that need no Linux: the Windows backend
+# against the stub bridge library, and the Qt suites that tests/CMakeLists.txt
+# builds for Windows, on Qt's offscreen platform. Exits 0 only when every
+# test passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh windows
-cmake --preset windows-cross >/dev/null
-cmake --build --preset windows-cross
+bash scripts/build-windows.sh
 
 build=build/windows-cross
-# A Wine prefix of its own in the build folder, quiet, and with no offer to
-# install Mono or Gecko, which would wait for an answer that never comes.
-export WINEPREFIX="$PWD/$build/wine" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+qt=${NERIO_QT_WINDOWS:-$PWD/build/qt-6.4.2-mingw-w64-x86_64}
+# A Wine prefix of its own in the build folder, quiet, with no offer to
+# install Mono or Gecko, which would wait for an answer that never comes, and
+# no menu entries on the Linux desktop.
+export WINEPREFIX="$PWD/$build/wine" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# The test programs find Qt's and mingw's DLLs where the build took them from.
+export WINEPATH="Z:$qt/bin;Z:/usr/lib/gcc/x86_64-w64-mingw32/12-posix;Z:/usr/x86_64-w64-mingw32/lib"
+unset DISPLAY WAYLAND_DISPLAY
 # Ends this prefix's Wine server, and with it anything still running there.
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
@@ -26,3 +31,4 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     fi
 fi
 timeout 300 wine "$build/tests/windows/tst_dllbridge.exe" | tr -d '\r'
+ctest --test-dir "$build" --output-on-failure --timeout 120 --exclude-regex '^tst_dllbridge$'

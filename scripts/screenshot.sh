@@ -2,7 +2,8 @@
 # Takes the screenshots in docs/ of the real window under Xvfb, with a window
 # manager so that title bars show: nerio-config-demo after a search and a read
 # of each simulated unit with F4 as a user would, its box after a read, and
-# nerio-config finding no unit, then its box for F4.
+# nerio-config finding no unit, then its box for F4; and the question before
+# F5 writes one unit's values to another.
 # Usage: scripts/screenshot.sh [output folder]   (default: docs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,15 +11,7 @@ cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--inside-xvfb" ]; then
     bin="$2"
     out="$3"
-    # Waits up to 20 s for a shown window whose title matches, and prints its id.
-    wait_for_window() {
-        for _ in $(seq 200); do
-            xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep . && return 0
-            sleep 0.1
-        done
-        echo "No window titled $1 showed up" >&2
-        return 1
-    }
+    source scripts/xwindows.sh
     wait_until_gone() {
         while xdotool search --onlyvisible --name "$1" >/dev/null; do sleep 0.1; done
     }
@@ -68,6 +61,22 @@ if [ "${1:-}" = "--inside-xvfb" ]; then
     shoot "$window" window-aircraftpack.png
     stop
 
+    # Two bodypacks, told apart by their serials: read the first, choose the
+    # second and press F5; the window asks first, and Enter answers No.
+    NERIO_SIMULATED_UNITS=bodypack,bodypack start "$bin/nerio-config-demo"
+    xdotool key Tab space
+    xdotool key F4
+    wait_for_window '^Information$' >/dev/null
+    xdotool key Return
+    wait_until_gone '^Information$'
+    xdotool key shift+Tab Down
+    xdotool key F5
+    box=$(wait_for_window '^Confirm Write$')
+    shoot "$box" message-box-confirm-write.png
+    xdotool key Return
+    wait_until_gone '^Confirm Write$'
+    stop
+
     # No unit is attached to this machine.
     start "$bin/nerio-config"
     xdotool key Tab space
@@ -91,4 +100,4 @@ mkdir -p "$out"
 LANG=C.UTF-8 LC_ALL=C.UTF-8 xvfb-run -a -n $((200 + RANDOM % 500)) -s "-screen 0 1024x768x24 -noreset" \
     bash "$0" --inside-xvfb "$(realpath build/default/src/window)" "$(realpath "$out")"
 echo "Saved in $out: window-bodypack.png, window-aircraftpack.png, window-no-unit-found.png," \
-    "message-box-information.png, message-box-communication-error.png"
+    "message-box-information.png, message-box-communication-error.png, message-box-confirm-write.png"

@@ -1,7 +1,7 @@
 #include "cliarguments.h"
 
 #include "backups.h"
-#include "simulatedunits.h"
+#include "simulation/simulatedunitlist.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "cliarguments.h"
 #include "devicelink/frametrace.h"
-#include "simulatedunits.h"
+#include "simulation/simulatedunitlist.h"
 
 namespace {
 
@@ -15,8 +15,11 @@ void installUnits(const CliRequest &request, const std::optional<QString> &simul
         installBridgeBackend(usbBackend());
         return;
     }
-    if (auto bridge = simulatedUnits(simulatedUnitList, failure))
+    Errortype problem;
+    if (auto bridge = simulatedUnits(simulatedUnitList, problem))
         installBridgeBackend(std::move(bridge));
+    else
+        failure.refuse(problem.message);
 }
 
 // Commands that work without units.

@@ -15,9 +15,12 @@ BeforeWrite backupBeforeWrite(const CliRequest &request, Console &console, QStri
     if (!request.backup)
         return {};
     return [&request, &console, &path](const UnitReading &asRead, CliFailure &failure) {
-        const auto saved = saveBackup(backupFolder(), asRead, QDateTime::currentDateTimeUtc(), failure);
-        if (!saved)
+        const auto saved = saveBackup(backupFolder(), asRead, QDateTime::currentDateTimeUtc(), failure.record);
+        if (!saved) {
+            failure.record.message +=
+                QStringLiteral(" Nothing was written to the unit; --no-backup skips the backup.");
             return;
+        }
         path = *saved;
         if (!request.json)
             console.out << QStringLiteral("Backup: ") << QDir::toNativeSeparators(path) << Qt::endl;

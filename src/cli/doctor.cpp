@@ -171,10 +171,7 @@ QString kindText(std::uint16_t productId)
 
 QString portPath(const BusDevice &device)
 {
-    QStringList ports;
-    for (const std::uint8_t port : device.ports)
-        ports.append(QString::number(port));
-    return QString::number(device.bus) + u'-' + ports.join(u'.');
+    return QString::fromStdString(::portPath(device.bus, device.ports));
 }
 
 QString accessText(const BusDevice &device)

@@ -1,7 +1,7 @@
 // nerio-cli: the settings of bodypacks and aircraft packs from the command line.
 
 #include "clirun.h"
-#include "simulatedunits.h"
+#include "simulation/simulatedunitlist.h"
 
 #include <QCoreApplication>
 
@@ -21,13 +21,6 @@ std::shared_ptr<BridgeBackend> usbBackend()
     return backend.bridge;
 }
 
-std::optional<QString> simulatedUnitList()
-{
-    if (!qEnvironmentVariableIsSet(kSimulatedUnitsVariable))
-        return std::nullopt;
-    return qEnvironmentVariable(kSimulatedUnitsVariable);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -38,5 +31,5 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     Console console{out, err};
-    return runCli(QCoreApplication::arguments(), simulatedUnitList(), usbBackend, console);
+    return runCli(QCoreApplication::arguments(), simulatedUnitListFromEnvironment(), usbBackend, console);
 }

@@ -45,14 +45,6 @@ Rows settingRows(const PackSettings &settings, std::span<const Setting> which)
     return rows;
 }
 
-
-void insertSettings(QJsonObject &object, const PackSettings &settings, std::span<const Setting> which)
-{
-    for (const Setting setting : which)
-        if (const auto value = settings.value(setting))
-            object.insert(qText(settingInfo(setting).key), *value);
-}
-
 QString kindText(const ListedUnit &unit)
 {
     if (const auto kind = kindOf(unit))
@@ -113,19 +105,6 @@ QString unitRecordText(const UnitReading &reading)
                           {qText(InfoCaptions::rssi), QString::number(reading.rssi)}});
 }
 
-QJsonObject unitRecordJson(const UnitReading &reading)
-{
-    QJsonObject object{{RecordKeys::kind, qText(packKind(reading.kind).name)}};
-    insertSettings(object, reading.settings, packKind(reading.kind).settings);
-    const auto version = dottedVersionText(reading.sv);
-    object.insert(RecordKeys::device, reading.device);
-    object.insert(RecordKeys::sv, reading.sv);
-    object.insert(RecordKeys::version, version ? QJsonValue(*version) : QJsonValue(QJsonValue::Null));
-    object.insert(RecordKeys::battVoltage, reading.batt_voltage.toString());
-    object.insert(RecordKeys::rssi, reading.rssi);
-    return object;
-}
-
 QString fileSettingsText(PackKind kind, const PackSettings &settings)
 {
     return aligned(Rows{{kKindCaption, qText(packKind(kind).caption)}}
@@ -166,7 +145,8 @@ QJsonArray unitListJson(const QList<ListedUnit> &units)
                                  {RecordKeys::kind, kindOf(unit) ? qText(packKind(*kindOf(unit)).name)
                                                                        : QStringLiteral("unknown")},
                                  {QStringLiteral("product_id"), unit.productId},
-                                 {QStringLiteral("description"), unit.description}});
+                                 {QStringLiteral("description"), unit.description},
+                                 {QStringLiteral("serial"), unit.serial.isEmpty() ? QJsonValue() : unit.serial}});
     return array;
 }
 

@@ -3,6 +3,7 @@
 // How records, file settings, unit lists and fleet results are printed: as
 // aligned "caption: value" lines in the window's captions and forms, or as JSON.
 
+#include "backups/unitreading.h"
 #include "devicelink/unitlisting.h"
 #include "packparameters/packsettings.h"
 
@@ -13,20 +14,6 @@
 
 #include <cstdint>
 
-// What one unit reported in a whole-set read, whatever its kind.
-struct UnitReading
-{
-    std::uint16_t device = 0;
-    PackKind kind = PackKind::Bodypack;
-    PackSettings settings;
-    QString sv; // raw, as read
-    BatteryVoltage batt_voltage;
-    std::uint8_t rssi = 0;
-    // The settings whose reply did not have its normal number of data bytes:
-    // their values above are the read's guesses.
-    QList<Setting> guessed;
-};
-
 // A kind and values for its settings, wherever they come from: a parameter
 // file, a backup or a unit read live.
 struct KindSettings
@@ -35,14 +22,8 @@ struct KindSettings
     PackSettings settings;
 };
 
-// The keys of a unit's record in JSON.
+// Keys beside a unit's record (RecordKeys in backups/unitreading.h).
 namespace RecordKeys {
-inline const QString device = QStringLiteral("device");
-inline const QString kind = QStringLiteral("kind");
-inline const QString sv = QStringLiteral("sv");
-inline const QString version = QStringLiteral("version");
-inline const QString battVoltage = QStringLiteral("batt_voltage");
-inline const QString rssi = QStringLiteral("rssi");
 // Beside a record: why a unit could not be read or written, and the backup
 // saved before its write.
 inline const QString error = QStringLiteral("error");
@@ -57,15 +38,8 @@ QStringList recordColumns();
 // parameter file in the file's order, then the others.
 QList<Setting> shownSettings(PackKind kind);
 
-template <typename Record>
-UnitReading readingOf(std::uint16_t device, const Record &record)
-{
-    return {device, kRecordKind<Record>, editableSettings(record), record.sv, record.batt_voltage, record.rssi, {}};
-}
-
 // A unit's record as read or written: the settings, then the info values.
 QString unitRecordText(const UnitReading &reading);
-QJsonObject unitRecordJson(const UnitReading &reading);
 
 // The settings that a parameter file carries.
 QString fileSettingsText(PackKind kind, const PackSettings &settings);

@@ -36,6 +36,16 @@ struct BusDevice
     std::optional<std::uint32_t> deviceNumber;
 };
 
+// How a place on the bus is shown: the bus, then the port path from the root
+// hub down, "1-2" or "3-1.4", as Linux names USB devices.
+inline std::string portPath(std::uint8_t bus, const std::vector<std::uint8_t> &ports)
+{
+    std::string path = std::to_string(bus) + '-';
+    for (std::size_t i = 0; i < ports.size(); ++i)
+        path += (i ? "." : "") + std::to_string(ports[i]);
+    return path;
+}
+
 class BusInspection
 {
 public:
@@ -43,4 +53,7 @@ public:
     // Lists the bus anew: the device numbers given hold for the bridge's
     // operations until the next count.
     virtual std::vector<BusDevice> vendorDevices() = 0;
+    // The port path of the unit that holds the device number since the last
+    // count; std::nullopt for none.
+    virtual std::optional<std::string> unitPort(std::uint32_t device) = 0;
 };

@@ -20,6 +20,18 @@ void observe(FrameDirection direction, const std::uint8_t *bytes, std::uint32_t 
         frameObserver(direction, {bytes, count});
 }
 
+// Backends are handed only the options they know.
+bool isProductStringOption(std::uint32_t option)
+{
+    switch (ProductStringOption(option)) {
+    case ProductStringOption::SerialNumber:
+    case ProductStringOption::Description:
+    case ProductStringOption::ProductId:
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::shared_ptr<BridgeBackend> installBridgeBackend(std::shared_ptr<BridgeBackend> backend)
@@ -93,7 +105,7 @@ SiStatus SI_GetProductString(std::uint32_t device, char *buffer, std::uint32_t o
     const auto backend = bridgeBackend();
     if (!backend)
         return kBridgeFailure;
-    if (option != std::uint32_t(ProductStringOption::Description) && option != std::uint32_t(ProductStringOption::ProductId))
+    if (!isProductStringOption(option))
         return kBridgeFailure;
     const std::span<char, kProductStringSize> span(buffer, kProductStringSize);
     const SiStatus status = backend->getProductString(device, span, ProductStringOption(option));

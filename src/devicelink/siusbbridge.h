@@ -21,6 +21,7 @@ inline constexpr std::uint32_t kRxQueueReady = 2;
 inline constexpr std::size_t kProductStringSize = 256;
 
 enum class ProductStringOption : std::uint32_t {
+    SerialNumber = 0, // fails for a unit that has none
     Description = 1,
     ProductId = 4,
 };

@@ -12,8 +12,12 @@ struct ListedUnit
 {
     std::uint16_t device = 0;
     // The unit's description, or a text that says it could not be fetched.
+    // Where other units' descriptions read the same, it ends in what tells
+    // this one apart: "Demo Bodypack (serial 0042)", "(port 1-2)" for a unit
+    // without a serial number of its own, else "(device 1)".
     QString description;
     QString productId; // empty when it cannot be read
+    QString serial;    // empty when the unit has none
 };
 
 // Every device number the bridge counts, also those whose texts cannot be

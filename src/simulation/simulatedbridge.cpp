@@ -18,14 +18,6 @@ void SimulatedBridge::unplug(const std::shared_ptr<SimulatedUnit> &unit)
     std::erase(m_attached, unit);
 }
 
-std::shared_ptr<SimulatedBridge> SimulatedBridge::withDemoUnits()
-{
-    auto bridge = std::make_shared<SimulatedBridge>();
-    bridge->plug(SimulatedUnit::demoBodypack());
-    bridge->plug(SimulatedUnit::demoAircraftPack());
-    return bridge;
-}
-
 SiStatus SimulatedBridge::getNumDevices(std::uint32_t &count)
 {
     m_listing = m_attached;
@@ -49,8 +41,19 @@ SiStatus SimulatedBridge::getProductString(std::uint32_t device, std::span<char,
     const auto unit = listed(device);
     if (!unit)
         return kBridgeFailure;
-    const std::optional<std::string> text =
-        option == ProductStringOption::ProductId ? unit->productId() : unit->description();
+    std::optional<std::string> text;
+    switch (option) {
+    case ProductStringOption::SerialNumber:
+        if (!unit->serialNumber.empty())
+            text = unit->serialNumber;
+        break;
+    case ProductStringOption::Description:
+        text = unit->description();
+        break;
+    case ProductStringOption::ProductId:
+        text = unit->productId();
+        break;
+    }
     if (!text)
         return kBridgeFailure;
     const std::size_t length = text->copy(buffer.data(), buffer.size() - 1);

@@ -17,9 +17,6 @@ public:
     std::shared_ptr<SimulatedUnit> plug(SimulatedUnit unit);
     void unplug(const std::shared_ptr<SimulatedUnit> &unit);
 
-    // A bridge with the demo's bodypack and aircraft pack attached.
-    static std::shared_ptr<SimulatedBridge> withDemoUnits();
-
     // Handles opened and not closed again; 0 between exchanges.
     std::size_t openHandleCount() const { return m_open.size(); }
 

@@ -74,6 +74,8 @@ public:
 
     UnitFaults faults;
     bool unplugged = false;
+    // Empty for a unit that has none.
+    std::string serialNumber;
 
 private:
     PackKind m_kind;

@@ -3,6 +3,7 @@
 
 #include "usbconfigurationform.h"
 
+#include "clampingspinbox.h"
 #include "filedialogfilter.h"
 #include "formlayout.h"
 #include "packparameters/tabletext.h"
@@ -108,7 +109,7 @@ Control *rowField(QWidget *parent, const SettingRow &row, const FormScale &scale
 // negated runs from minus its maximum to 0.
 QSpinBox *numericField(QWidget *parent, const SettingRow &row, const FormScale &scale)
 {
-    QSpinBox *control = rowField<QSpinBox>(parent, row, scale, 100, 20);
+    QSpinBox *control = rowField<ClampingSpinBox>(parent, row, scale, 100, 20);
     const SettingInfo &info = settingInfo(row.setting);
     if (info.shownNegated)
         control->setRange(-info.maximum, -info.minimum);
@@ -175,7 +176,8 @@ QFileDialog &USBConfigurationForm::fileDialog(const FileDialogSlot &slot)
     // A name typed without extension gets the filter's, so that the file shows
     // up in the open dialog's filter later.
     dialog->setDefaultSuffix(defaultSuffix(slot.filter));
-    dialog->resize(FormScale(fontMetrics()).size(kFileDialogSize.width(), kFileDialogSize.height()));
+    const QSize wanted = FormScale(fontMetrics()).size(kFileDialogSize.width(), kFileDialogSize.height());
+    dialog->resize(fittedToScreen(*this, wanted));
     *slot.dialog = dialog;
     return *dialog;
 }
@@ -273,6 +275,15 @@ void USBConfigurationForm::InitializeComponent()
     setMaximumSize(scale.size(kLargestClientSize.width(), kLargestClientSize.height()));
     chainFocusByTabIndex(this);
     bUSBCombobox->setFocus();
+
+    // An ID the user types is the one meant for whatever unit is selected.
+    // Other edits leave the read unit's ID in the tab, and writing that to
+    // another unit gives two units one ID, so they still ask.
+    for (const PackTab &tab : m_tabs) {
+        auto &source = m_shownValuesFrom[std::size_t(tab.kind)];
+        if (auto *id = qobject_cast<QSpinBox *>(tab.field(Setting::Id)))
+            connect(id, &QSpinBox::valueChanged, this, [&source] { source.reset(); });
+    }
 
     connect(bSearchUSBButton, &QPushButton::clicked, this, &USBConfigurationForm::bSearchUSBButton_Click);
     connect(bReadButton, &QPushButton::clicked, this, &USBConfigurationForm::bReadButton_Click);

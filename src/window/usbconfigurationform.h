@@ -5,6 +5,7 @@
 // Load, by button or by the keys F2 to F5.
 
 #include "common/errortype.h"
+#include "devicelink/unitlisting.h"
 #include "packparameters/packrecords.h"
 #include "rangeadjustments.h"
 #include "screenreadernames.h"
@@ -56,6 +57,24 @@ struct PackTab
     ReportedValue rssi;
 
     QWidget *field(Setting setting) const { return fields[std::size_t(setting)]; }
+};
+
+// A unit as the window tells units apart: by device number and description.
+struct UnitIdentity
+{
+    std::uint16_t device = 0;
+    QString description;
+    QString serial; // empty when the unit reports none
+
+    static UnitIdentity of(const ListedUnit &unit) { return {unit.device, unit.description, unit.serial}; }
+    bool operator==(const UnitIdentity &) const = default;
+};
+
+// Where the values that a tab shows were read from: the unit and the ID it had.
+struct ReadSource
+{
+    UnitIdentity unit;
+    int id = 0;
 };
 
 class USBConfigurationForm : public QWidget
@@ -118,6 +137,18 @@ private:
     std::optional<ChosenFile> chooseFileOnSelectedTab(FileDialogSlot PackTab::*dialog);
     QFileDialog &fileDialog(const FileDialogSlot &slot);
     std::uint16_t selectedDeviceIndex() const;
+    // The unit of the selected entry; std::nullopt for none.
+    std::optional<UnitIdentity> selectedUnit() const;
+    // Asks before a write of the tab's values to another unit than the one
+    // they were read from; true when the write may go ahead.
+    bool confirmWriteTo(const PackTab &tab);
+    // Reads the selected unit as a unit of `kind` and saves it as a backup;
+    // its path, or std::nullopt with the failure recorded.
+    std::optional<QString> backUpSelectedUnit(PackKind kind, Errortype &error);
+    // Places the window on its screen: centred, or at the top-left of the
+    // available area when it is larger than that, so that its title bar and
+    // buttons can be reached.
+    void placeOnScreen();
     bool isEmptyFieldRuleField(const QObject *object) const;
 
     std::unique_ptr<UserDialogs> m_dialogs;
@@ -164,6 +195,11 @@ private:
     QFileDialog *aOpenFileDialog = nullptr;
 
     std::array<PackTab, 2> m_tabs{};
+    // The units of the device drop-down's entries, in their order.
+    QList<UnitIdentity> m_listedUnits;
+    // Per kind, the unit that its tab's values were read from; none after a
+    // Load or an edit, when the values are the user's own.
+    std::array<std::optional<ReadSource>, 2> m_shownValuesFrom;
 };
 
 } // namespace USBConfiguration

@@ -2,8 +2,10 @@
 
 #include "usbconfigurationform.h"
 
+#include "backups/backupfiles.h"
 #include "common/outcometexts.h"
 #include "devicelink/unitlisting.h"
+#include "packparameters/idencoding.h"
 #include "packparameters/packexchange.h"
 #include "packparameters/packparameters.h"
 #include "packparameters/packsettings.h"
@@ -11,8 +13,10 @@
 #include "windowtext.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +24,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -64,8 +69,26 @@ void USBConfigurationForm::showEvent(QShowEvent *event)
 void USBConfigurationForm::USBConfigurationForm_Load()
 {
     setWindowTitle(WindowText::title());
-    if (const QScreen *shownOn = screen())
-        move(shownOn->availableGeometry().center() - rect().center());
+    placeOnScreen();
+}
+
+void USBConfigurationForm::placeOnScreen()
+{
+    const QScreen *shownOn = screen();
+    if (!shownOn)
+        return;
+    // The frame is known once a window manager has framed the window; before
+    // that, allow for a title bar about twice as high as its font's line.
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        frame.setTop(2 * QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont)).height());
+    const QRect available = shownOn->availableGeometry();
+    const QSize framed = size().grownBy(frame);
+    // move() places the frame's top-left corner.
+    if (framed.width() > available.width() || framed.height() > available.height())
+        move(available.topLeft());
+    else
+        move(available.center() - QRect(QPoint(), framed).center());
 }
 
 bool USBConfigurationForm::eventFilter(QObject *watched, QEvent *event)
@@ -134,6 +157,14 @@ void USBConfigurationForm::bRFPowerNumericUpDown_Validating(QSpinBox *sender)
     sender->repaint();
 }
 
+std::optional<UnitIdentity> USBConfigurationForm::selectedUnit() const
+{
+    const int entry = bUSBCombobox->currentIndex();
+    if (entry < 0 || entry >= m_listedUnits.size())
+        return std::nullopt;
+    return m_listedUnits[entry];
+}
+
 std::uint16_t USBConfigurationForm::selectedDeviceIndex() const
 {
     const QVariant device = bUSBCombobox->currentData();
@@ -155,11 +186,14 @@ void USBConfigurationForm::bSearchUSBButton_Click()
     const WaitCursor waiting;
     const QList<ListedUnit> units = listUnits();
     bUSBCombobox->clear();
+    m_listedUnits.clear();
     // Every unit gets an entry at its own position, also one whose description
     // cannot be fetched, and each entry keeps its device number: a command
     // always addresses the unit that its entry stands for.
-    for (const ListedUnit &unit : units)
+    for (const ListedUnit &unit : units) {
+        m_listedUnits.append(UnitIdentity::of(unit));
         bUSBCombobox->addItem(unit.description, unit.device);
+    }
     bUSBCombobox->setCurrentIndex(bUSBCombobox->count() > 0 ? 0 : -1);
     // An empty list says why it is empty; the text is no entry, so nothing
     // is selected and the device index stays that of no unit. The drop-down
@@ -184,8 +218,12 @@ void USBConfigurationForm::bReadButton_Click()
             const WaitCursor waiting;
             PackParameters<decltype(record)>().read_params(selectedDeviceIndex(), record, error);
         }
-        if (!error.status)
-            adjustments = StoreToGUI(*tab, record);
+        if (error.status)
+            return;
+        adjustments = StoreToGUI(*tab, record);
+        // After the fields are set, whose changes forget the unit.
+        if (const auto unit = selectedUnit())
+            m_shownValuesFrom[std::size_t(tab->kind)] = ReadSource{*unit, record.id};
     });
     report(error, OutcomeTexts::readFromDevice, adjustments);
 }
@@ -196,9 +234,11 @@ void USBConfigurationForm::bWriteButton_Click()
     if (!tab)
         return;
     Errortype error;
+    std::optional<QString> backup;
+    bool confirmed = true;
     withRecordOf(tab->kind, [&](auto record) {
         LoadFromGUI(*tab, record);
-        // A list with no entry chosen has no value to send.
+        // What needs no unit is checked first, so that a refused write reads nothing.
         for (const Setting setting : packKind(tab->kind).settings) {
             const auto *list = qobject_cast<QComboBox *>(tab->field(setting));
             const bool sent = !settingInfo(setting).versioned || writeSendsVersionedSettings(record);
@@ -207,10 +247,49 @@ void USBConfigurationForm::bWriteButton_Click()
                 return;
             }
         }
+        if (!idIsStorable(record.id, error))
+            return;
+        confirmed = confirmWriteTo(*tab);
+        if (!confirmed)
+            return;
         const WaitCursor waiting;
+        backup = backUpSelectedUnit(tab->kind, error);
         PackParameters<decltype(record)>().write_params(selectedDeviceIndex(), record, error);
     });
-    report(error, OutcomeTexts::writtenToDevice);
+    if (!confirmed)
+        return;
+    // Also after a failed write, which may have changed some settings.
+    const QString backupLine = backup ? u'\n' + WindowText::backupLine(*backup) : QString();
+    error.message += error.status ? backupLine : QString();
+    report(error, OutcomeTexts::writtenToDevice + backupLine);
+}
+
+bool USBConfigurationForm::confirmWriteTo(const PackTab &tab)
+{
+    const std::optional<ReadSource> &source = m_shownValuesFrom[std::size_t(tab.kind)];
+    const std::optional<UnitIdentity> target = selectedUnit();
+    if (!source || !target || source->unit == *target)
+        return true;
+    const QString question =
+        WindowText::confirmWrite(WindowText::unitText(source->unit.device, source->unit.description), source->id,
+                                 WindowText::unitText(target->device, target->description));
+    return m_dialogs->askYesNo(this, WindowText::confirmWriteTitle, question);
+}
+
+std::optional<QString> USBConfigurationForm::backUpSelectedUnit(PackKind kind, Errortype &error)
+{
+    // A record of its own, so that no field or label changes.
+    const std::uint16_t device = selectedDeviceIndex();
+    const auto reading = withRecordOf(kind, [&](auto asRead) {
+        PackParameters<decltype(asRead)>().read_params(device, asRead, error);
+        return readingOf(device, asRead);
+    });
+    if (error.status)
+        return std::nullopt;
+    const auto saved = saveBackup(backupFolder(), reading, QDateTime::currentDateTimeUtc(), error);
+    if (!saved)
+        error.message += u' ' + WindowText::nothingWritten;
+    return saved;
 }
 
 std::optional<USBConfigurationForm::ChosenFile>
@@ -251,6 +330,8 @@ void USBConfigurationForm::bLoadButton_Click()
         PackParameters<decltype(record)>().load_from_file(chosen->path, record, error);
         adjustments = StoreToGUI(chosen->tab, record);
     });
+    // The user chose these values.
+    m_shownValuesFrom[std::size_t(chosen->tab.kind)].reset();
     report(error, OutcomeTexts::readFromFile, adjustments);
 }
 

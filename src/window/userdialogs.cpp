@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QScreen>
 #include <QSpacerItem>
 
 namespace {
@@ -24,11 +25,14 @@ int widthForTitle(const QString &title)
     return metrics.horizontalAdvance(title) + kTitleBarButtons * kButtonWidthInLines * metrics.height();
 }
 
-std::unique_ptr<QMessageBox> messageBox(QWidget *owner, QMessageBox::Icon icon, const QString &title,
-                                        const QString &text)
+namespace {
+
+std::unique_ptr<QMessageBox> boxWithButtons(QWidget *owner, QMessageBox::Icon icon, const QString &title,
+                                            const QString &text, QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton byDefault)
 {
-    auto box = std::make_unique<QMessageBox>(icon, title, text, QMessageBox::Ok, owner);
-    box->setDefaultButton(QMessageBox::Ok);
+    auto box = std::make_unique<QMessageBox>(icon, title, text, buttons, owner);
+    box->setDefaultButton(byDefault);
     // QMessageBox sizes itself to its text and allows only a little room for
     // the title, so a short text cut the title off. A row as wide as the
     // title needs, across the box's layout, keeps it from getting narrower.
@@ -41,9 +45,39 @@ std::unique_ptr<QMessageBox> messageBox(QWidget *owner, QMessageBox::Icon icon, 
     return box;
 }
 
+} // namespace
+
+std::unique_ptr<QMessageBox> messageBox(QWidget *owner, QMessageBox::Icon icon, const QString &title,
+                                        const QString &text)
+{
+    return boxWithButtons(owner, icon, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+// Enter alone does not confirm: the question is asked because something may be amiss.
+std::unique_ptr<QMessageBox> questionBox(QWidget *owner, const QString &title, const QString &text)
+{
+    return boxWithButtons(owner, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                          QMessageBox::No);
+}
+
+QSize fittedToScreen(const QWidget &owner, QSize wanted)
+{
+    const QScreen *screen = owner.screen();
+    if (!screen)
+        return wanted;
+    const QWidget &window = *owner.window();
+    const QSize frame = window.frameGeometry().size() - window.size();
+    return wanted.boundedTo(screen->availableGeometry().size() - frame);
+}
+
 void ModalUserDialogs::showMessage(QWidget *owner, QMessageBox::Icon icon, const QString &title, const QString &text)
 {
     messageBox(owner, icon, title, text)->exec();
+}
+
+bool ModalUserDialogs::askYesNo(QWidget *owner, const QString &title, const QString &text)
+{
+    return questionBox(owner, title, text)->exec() == QMessageBox::Yes;
 }
 
 std::optional<QString> ModalUserDialogs::chooseFile(QFileDialog &dialog)

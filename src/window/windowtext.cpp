@@ -2,6 +2,7 @@
 
 #include "packparameters/tabletext.h"
 
+#include <QDir>
 #include <QKeySequence>
 #include <QStringList>
 
@@ -50,4 +51,22 @@ QString WindowText::settingToolTip(Setting setting, int lowest, int highest)
 QString WindowText::commandToolTip(const QString &help, QKeyCombination key)
 {
     return QStringLiteral("%1 (%2)").arg(help, QKeySequence(key).toString(QKeySequence::NativeText));
+}
+
+QString WindowText::confirmWrite(const QString &readFrom, int id, const QString &writeTo)
+{
+    return QStringLiteral("The values shown were read from\n%1, ID %2.\n\nWrite them to %3?")
+        .arg(readFrom)
+        .arg(id)
+        .arg(writeTo);
+}
+
+QString WindowText::unitText(std::uint16_t device, const QString &description)
+{
+    return QStringLiteral("%1 on device %2").arg(description).arg(device);
+}
+
+QString WindowText::backupLine(const QString &path)
+{
+    return QStringLiteral("Backup: ") + QDir::toNativeSeparators(path);
 }

@@ -5,6 +5,8 @@
 #include <QKeyCombination>
 #include <QString>
 
+#include <cstdint>
+
 #include "packparameters/packkinds.h"
 
 namespace WindowText {
@@ -34,6 +36,18 @@ inline const QString writeHelp = QStringLiteral("Write the settings of the selec
                                                 "Devices");
 // "Read the unit chosen under USB Devices into the selected tab (F4)"
 QString commandToolTip(const QString &help, QKeyCombination key);
+
+// The question before a write of values that were read from another unit.
+inline const QString confirmWriteTitle = QStringLiteral("Confirm Write");
+// "The values shown were read from\nDemo Bodypack (serial 0042) on device 0, ID 1234.\n\nWrite them to Demo Bodypack (serial 0043) on device 1?"
+QString confirmWrite(const QString &readFrom, int id, const QString &writeTo);
+// A unit as the write's question names it: "Demo Bodypack on device 1".
+QString unitText(std::uint16_t device, const QString &description);
+
+// After a backup that could not be saved (whose message says why and where).
+inline const QString nothingWritten = QStringLiteral("Nothing was written to the unit.");
+// The line that follows a write's outcome: "Backup: PATH".
+QString backupLine(const QString &path);
 
 // Shown, greyed, in the empty device drop-down after a search found no unit.
 inline const QString noUnitFound = QStringLiteral("No unit found: connect one and search again");

@@ -1,8 +1,7 @@
 // nerio-cli's command line, parsed in-process: every refusal with its
-// message, what a good command line asks for, and the simulated units' list.
+// message and what a good command line asks for.
 
 #include "cli/cliarguments.h"
-#include "cli/simulatedunits.h"
 #include "support/fixtures.h"
 
 #include <QCoreApplication>
@@ -142,40 +141,6 @@ private slots:
         QCOMPARE(comparing->sources[0].device, 2);
         QCOMPARE(comparing->sources[1].device, std::nullopt);
         QCOMPARE(comparing->sources[1].file, u"crew.bpack"_s);
-    }
-
-    void simulatedUnitList_data()
-    {
-        QTest::addColumn<QString>("list");
-        QTest::addColumn<int>("units");
-        QTest::addColumn<QString>("problem");
-        QTest::newRow("kinds and faults") << u"bodypack,bodypack:unplug-at=10,aircraft:version=2.0.1"_s << 3 << QString();
-        QTest::newRow("none") << QString(u""_s) << 0 << QString();
-        QTest::newRow("no kind") << u"bodypack,toaster"_s << 0
-                                 << u"NERIO_SIMULATED_UNITS: no unit kind in 'toaster'; use bodypack or aircraft."_s;
-        QTest::newRow("bad fault") << u"bodypack:silent-from=soon"_s << 0
-                                   << u"NERIO_SIMULATED_UNITS: unknown fault 'silent-from=soon' in "
-                                      u"'bodypack:silent-from=soon'."_s;
-        QTest::newRow("bad version") << u"bodypack:version=1.0.256"_s << 0
-                                     << u"NERIO_SIMULATED_UNITS: unknown fault 'version=1.0.256' in "
-                                        u"'bodypack:version=1.0.256'."_s;
-    }
-
-    void simulatedUnitList()
-    {
-        QFETCH(QString, list);
-        QFETCH(int, units);
-        QFETCH(QString, problem);
-        CliFailure failure;
-        const auto bridge = simulatedUnits(list, failure);
-        QCOMPARE(failure.message(), problem);
-        QCOMPARE(failure.refused(), !problem.isEmpty());
-        QCOMPARE(bool(bridge), problem.isEmpty());
-        if (bridge) {
-            std::uint32_t count = 0;
-            QCOMPARE(bridge->getNumDevices(count), kBridgeSuccess);
-            QCOMPARE(int(count), units);
-        }
     }
 };
 

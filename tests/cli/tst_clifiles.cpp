@@ -88,7 +88,7 @@ private slots:
         QStringList names;
         for (int copy = 0; copy < 3; ++copy) {
             CliFailure failure;
-            const auto path = saveBackup(folder, demoReading(), savedAt, failure);
+            const auto path = saveBackup(folder, demoReading(), savedAt, failure.record);
             QVERIFY2(path, qPrintable(failure.message()));
             QCOMPARE(QFileInfo(*path).dir(), QDir(folder));
             names.append(QFileInfo(*path).fileName());
@@ -151,7 +151,7 @@ private slots:
             if (rows > 0)
                 saveCsv(QDir(folder).filePath(u"units.csv"_s), table, failure);
             else
-                saveBackup(folder, reading, QDateTime::currentDateTimeUtc(), failure);
+                saveBackup(folder, reading, QDateTime::currentDateTimeUtc(), failure.record);
         }
         QVERIFY(failure.failed());
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());

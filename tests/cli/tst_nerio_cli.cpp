@@ -151,22 +151,29 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QJsonArray>("json");
 
-        auto unit = [](int device, const char *kind, const char *productId, const char *description) {
+        auto unit = [](int device, const char *kind, const char *productId, const char *description,
+                       const char *serial) {
             return QJsonObject{{u"device"_s, device},
                                {u"kind"_s, QString::fromUtf8(kind)},
                                {u"product_id"_s, QString::fromUtf8(productId)},
-                               {u"description"_s, QString::fromUtf8(description)}};
+                               {u"description"_s, QString::fromUtf8(description)},
+                               {u"serial"_s, serial ? QJsonValue(QString::fromUtf8(serial)) : QJsonValue()}};
         };
         QTest::newRow("demo") << kDemoUnits
                               << u"0   bodypack       Demo Bodypack\n"
                                  "1   aircraft pack  Demo Aircraft Pack\n"_s
-                              << QJsonArray{unit(0, "bodypack", "eab0", "Demo Bodypack"),
-                                            unit(1, "aircraft", "eab1", "Demo Aircraft Pack")};
+                              << QJsonArray{unit(0, "bodypack", "eab0", "Demo Bodypack", "0042"),
+                                            unit(1, "aircraft", "eab1", "Demo Aircraft Pack", "0043")};
         QTest::newRow("unknown product ID") << u"aircraft,bodypack:product-id=ffff"_s
                                             << u"0   aircraft pack   Demo Aircraft Pack\n"
                                                "1   unknown (ffff)  Demo Bodypack\n"_s
-                                            << QJsonArray{unit(0, "aircraft", "eab1", "Demo Aircraft Pack"),
-                                                          unit(1, "unknown", "ffff", "Demo Bodypack")};
+                                            << QJsonArray{unit(0, "aircraft", "eab1", "Demo Aircraft Pack", "0042"),
+                                                          unit(1, "unknown", "ffff", "Demo Bodypack", "0043")};
+        QTest::newRow("one kind twice") << u"bodypack,bodypack:serial="_s
+                                        << u"0   bodypack  Demo Bodypack (serial 0042)\n"
+                                           "1   bodypack  Demo Bodypack (device 1)\n"_s
+                                        << QJsonArray{unit(0, "bodypack", "eab0", "Demo Bodypack (serial 0042)", "0042"),
+                                                      unit(1, "bodypack", "eab0", "Demo Bodypack (device 1)", nullptr)};
         QTest::newRow("none") << QString() << u"No units attached.\n"_s << QJsonArray();
     }
 

@@ -47,6 +47,7 @@ struct Plugged
     QString description;
     UsbPlace place;
     UnitAccess access = UnitAccess::Granted;
+    std::string serial = {}; // none when empty
 };
 
 enum class Fault { None, SilentFrom, GoneAt, DropsOffAfter, NoAccess };
@@ -100,11 +101,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QJsonArray>("json");
 
-        auto entry = [](int device, const char *kind, const char *productId, const QString &description) {
+        auto entry = [](int device, const char *kind, const char *productId, const QString &description,
+                        const QJsonValue &serial = {}) {
             return QJsonObject{{u"device"_s, device},
                                {u"kind"_s, QString::fromUtf8(kind)},
                                {u"product_id"_s, QString::fromUtf8(productId)},
-                               {u"description"_s, description}};
+                               {u"description"_s, description},
+                               {u"serial"_s, serial}};
         };
         QTest::newRow("none") << QList<Plugged>{} << u"No units attached.\n"_s << QJsonArray();
         // Plugged in out of order: device numbers follow bus and port.
@@ -121,6 +124,17 @@ private slots:
                "1   aircraft pack  Nerio Aircraft Pack"_s + kNoAccessTail + u'\n'
             << QJsonArray{entry(0, "bodypack", "eab0", u"Crew pack"_s),
                           entry(1, "aircraft", "eab1", u"Nerio Aircraft Pack"_s + kNoAccessTail)};
+        // Alike units by their serial strings, one without any by its port.
+        QTest::newRow("one kind thrice")
+            << QList<Plugged>{{PackKind::Bodypack, u"Crew pack"_s, {1, 1}, UnitAccess::Granted, "A7"},
+                              {PackKind::Bodypack, u"Crew pack"_s, {1, 2}},
+                              {PackKind::Bodypack, u"Crew pack"_s, {2, 1}, UnitAccess::Granted, "B9"}}
+            << u"0   bodypack  Crew pack (serial A7)\n"
+               "1   bodypack  Crew pack (port 1-2)\n"
+               "2   bodypack  Crew pack (serial B9)\n"_s
+            << QJsonArray{entry(0, "bodypack", "eab0", u"Crew pack (serial A7)"_s, u"A7"_s),
+                          entry(1, "bodypack", "eab0", u"Crew pack (port 1-2)"_s),
+                          entry(2, "bodypack", "eab0", u"Crew pack (serial B9)"_s, u"B9"_s)};
     }
 
     void listUnits()
@@ -129,8 +143,11 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QJsonArray, json);
         EmulatedUnits units;
-        for (const Plugged &unit : plugged)
-            units.plug(SimulatedUnit(unit.kind, unit.description, UnitSettings{}), unit.place, unit.access);
+        for (const Plugged &unit : plugged) {
+            SimulatedUnit model(unit.kind, unit.description, UnitSettings{});
+            model.serialNumber = unit.serial;
+            units.plug(std::move(model), unit.place, unit.access);
+        }
 
         const Run asText = overUsb(args({"list"}));
         QCOMPARE(asText.err, QString());
@@ -328,7 +345,9 @@ private slots:
     void doctorReportsWhatItSees()
     {
         EmulatedUnits units;
-        const auto bodypack = units.plug(SimulatedUnit::demoBodypack(), {1, 1});
+        SimulatedUnit numbered = SimulatedUnit::demoBodypack();
+        numbered.serialNumber = "0042";
+        const auto bodypack = units.plug(std::move(numbered), {1, 1});
         SimulatedUnit silent = SimulatedUnit::demoAircraftPack();
         silent.faults.silentFromExchange = 0;
         units.plug(std::move(silent), {1, 2});
@@ -343,7 +362,7 @@ private slots:
                  u"USB device 1-1: product ID eab0, bodypack, device 0\n"
                  "  manufacturer: Nerio\n"
                  "  product: Demo Bodypack\n"
-                 "  serial: B1P1\n"
+                 "  serial: 0042\n"
                  "  interface 0: class ff, bulk endpoints 02 81, kernel driver: none\n"
                  "  access: granted\n"
                  "  open: 40 00 ffff ok, 40 02 0002 ok, 40 02 0001 ok\n"
@@ -353,7 +372,7 @@ private slots:
                  "USB device 1-2: product ID eab1, aircraft, device 1\n"
                  "  manufacturer: Nerio\n"
                  "  product: Demo Aircraft Pack\n"
-                 "  serial: B1P2\n"
+                 "  serial: (none)\n"
                  "  interface 0: class ff, bulk endpoints 02 81, kernel driver: none\n"
                  "  access: granted\n"
                  "  open: 40 00 ffff ok, 40 02 0002 ok, 40 02 0001 ok\n"

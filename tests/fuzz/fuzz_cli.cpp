@@ -3,7 +3,7 @@
 // are the arguments after the program name.
 
 #include "cli/cliarguments.h"
-#include "cli/simulatedunits.h"
+#include "simulation/simulatedunitlist.h"
 #include "fuzzinput.h"
 
 #include <QCoreApplication>
@@ -14,9 +14,9 @@ namespace {
 
 void checkUnitList(const QString &unitList)
 {
-    CliFailure failure;
-    const auto bridge = simulatedUnits(unitList, failure);
-    requireProperty(bool(bridge) == !failure.failed(), "a unit list gives units or says why not");
+    Errortype problem;
+    const auto bridge = simulatedUnits(unitList, problem);
+    requireProperty(bool(bridge) == !problem.status, "a unit list gives units or says why not");
     if (bridge) {
         std::uint32_t count = 0;
         requireProperty(bridge->getNumDevices(count) == kBridgeSuccess

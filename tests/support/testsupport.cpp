@@ -2,12 +2,16 @@
 
 #include <QStringList>
 
+#ifdef Q_OS_LINUX
 #include <linux/capability.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 namespace {
+
+#ifdef Q_OS_LINUX
 
 // The capabilities that let root past the permission bits of a file.
 constexpr std::uint32_t kFileAccessOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
@@ -26,6 +30,12 @@ void checkFileAccessAsAnyUser(bool check)
                               : data[0].effective | (data[0].permitted & kFileAccessOverrides);
     syscall(SYS_capset, &header, data);
 }
+#else
+// Elsewhere (Windows, the cross build under Wine) there are no capabilities to drop.
+void checkFileAccessAsAnyUser(bool)
+{
+}
+#endif
 
 } // namespace
 
@@ -63,6 +73,7 @@ ScopedFileAccessChecks::~ScopedFileAccessChecks()
 
 void denyFileAccessOverridesAcrossExec()
 {
+#ifdef Q_OS_LINUX
     if (geteuid() != 0)
         return;
     // Root gets its overrides back on exec from the bounding and inheritable
@@ -75,6 +86,7 @@ void denyFileAccessOverridesAcrossExec()
         return;
     data[0].inheritable &= ~kFileAccessOverrides;
     syscall(SYS_capset, &header, data);
+#endif
 }
 
 QByteArray bytes(std::initializer_list<int> values)

@@ -139,7 +139,8 @@ QByteArray EmulatedUnit::descriptors() const
 {
     const QByteArray device = bytes({18, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00, 64})
                               + littleEndian16(kUnitVendorId) + littleEndian16(m_productId)
-                              + bytes({0x00, 0x01, kManufacturerIndex, kProductIndex, kSerialIndex, 1});
+                              + bytes({0x00, 0x01, kManufacturerIndex, kProductIndex,
+                                        m_model.serialNumber.empty() ? 0 : kSerialIndex, 1});
     const QByteArray interface = bytes({9, 0x04, UnitUsb::interfaceNumber, 0, 2, UnitUsb::interfaceClass, 0, 0, 0})
                                  + bytes({7, 0x05, kOutEndpoint, 0x02}) + littleEndian16(UnitUsb::maxPacketSize)
                                  + bytes({0}) + bytes({7, 0x05, kInEndpoint, 0x02})
@@ -184,8 +185,8 @@ QByteArray EmulatedUnit::stringDescriptor(int index) const
         text = QStringLiteral("Nerio");
     else if (index == kProductIndex)
         text = QString::fromStdString(m_model.description().value_or(std::string()));
-    else if (index == kSerialIndex) // where it is plugged in, so that each unit has its own
-        text = QStringLiteral("B%1P%2").arg(m_place.bus).arg(m_place.port);
+    else if (index == kSerialIndex && !m_model.serialNumber.empty())
+        text = QString::fromStdString(m_model.serialNumber);
     else
         return {};
     QByteArray descriptor = bytes({int(2 + 2 * text.size()), 0x03});

@@ -9,6 +9,9 @@
 // the units are plugged in sees them too, as it inherits UMOCKDEV_DIR and the
 // preload; its usbfs calls are answered here.
 //
+// A unit's serial string is its model's serial number; a model without one
+// gives a unit without a serial string.
+//
 // Of the model's faults the emulation plays those of the unit itself
 // (silence, odd replies) and unplugAtExchange; the transport faults of the
 // simulated bridge (reply delay, queue status, open and write failures) have

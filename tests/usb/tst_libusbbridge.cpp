@@ -2,6 +2,7 @@
 // (umockdev) that answer with the same unit model as the simulated bridge.
 
 #include "devicelink/cparameter.h"
+#include "devicelink/unitlisting.h"
 #include "devicelink/usb/libusbbridge.h"
 #include "packparameters/aircraftpackparameters.h"
 #include "packparameters/bodypackparameters.h"
@@ -321,18 +322,21 @@ private slots:
         QCOMPARE(unit->receivedFrames().size(), 2);
     }
 
-    // The listing asks each unit for its product string. A unit whose control
-    // pipe hangs gets an entry under its kind's name, after the backend's
-    // bound on the request (500 ms) rather than libusb's second.
+    // The listing asks each unit for its product string and serial number. A
+    // unit whose control pipe hangs gets an entry under its kind's name, after
+    // the backend's bound on one request (500 ms) rather than libusb's second,
+    // and once only for both strings.
     void hungControlPipeCostsTheListingLittle()
     {
         EmulatedUsb usb;
         usb.units.plug(unitCalled(PackKind::Bodypack, QStringLiteral("Hung")), {1, 1})->hangControlRequests();
         QElapsedTimer timer;
         timer.start();
-        const QList<Entry> entries = search();
+        const QList<ListedUnit> units = listUnits();
         const qint64 elapsedMs = timer.elapsed();
-        QCOMPARE(entries, QList<Entry>({{QStringLiteral("Nerio Bodypack"), QStringLiteral("eab0")}}));
+        QCOMPARE(units.size(), 1);
+        QCOMPARE(units[0].description, QStringLiteral("Nerio Bodypack"));
+        QCOMPARE(units[0].serial, QString());
         QVERIFY2(elapsedMs >= 400 && elapsedMs < 1000, qPrintable(QString::number(elapsedMs)));
     }
 

@@ -23,7 +23,7 @@ private slots:
 
 void ConfigurationToolTest::runsTheWindowOnTheGivenBackendUntilClosed()
 {
-    const auto bridge = SimulatedBridge::withDemoUnits();
+    const auto bridge = std::make_shared<SimulatedBridge>();
     QStringList shownTitles;
     bool backendInstalled = false;
     QList<QSize> iconSizes;

@@ -12,10 +12,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMap>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -74,6 +77,32 @@ void emptyWithKeys(QSpinBox *field, int value)
     QTest::keyClick(field, Qt::Key_Backspace);
 }
 
+// The frames that write or command, without those of the read before a write.
+QList<QByteArray> writeFrames(const QList<QByteArray> &frames)
+{
+    QList<QByteArray> written;
+    for (const QByteArray &frame : frames)
+        if (frame.size() > 1 && (frame[1] == 'W' || frame[1] == 'C'))
+            written.append(frame);
+    return written;
+}
+
+// A box's text without the line that names the backup of a write.
+QString withoutBackupLine(const QString &text)
+{
+    static const QRegularExpression backupLine(u"\nBackup: [^\n]*"_s);
+    return QString(text).remove(backupLine);
+}
+
+// The texts of the boxes shown so far, without their backup lines.
+QStringList shownTexts(const WindowFixture &fixture)
+{
+    QStringList shown;
+    for (const ScriptedDialogs::Message &message : fixture.dialogs->messages)
+        shown.append(withoutBackupLine(message.text));
+    return shown;
+}
+
 QStringList infoLabels(const WindowFixture &fixture, int tab)
 {
     QStringList texts;
@@ -94,6 +123,29 @@ public:
 
 private:
     QLocale m_previous;
+};
+
+// Sets an environment variable while it lives.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char *name, const QByteArray &value)
+        : m_name(name), m_previous(qgetenv(name)), m_wasSet(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_previous);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    QByteArray m_previous;
+    bool m_wasSet;
 };
 
 QList<int> cursorShapesDuringExchanges;
@@ -143,6 +195,13 @@ private slots:
     void functionKeyChecksTheEmptiedField();
     void functionKeyWritesTheEmptiedIdAsShown();
     void waitCursorWhileTalkingToUnits();
+    void typedValuesAreClamped_data();
+    void typedValuesAreClamped();
+    void confirmWriteToAnotherUnit_data();
+    void confirmWriteToAnotherUnit();
+    void backupBeforeWrite();
+    void noWriteWithoutBackup_data();
+    void noWriteWithoutBackup();
 };
 
 void WindowCommandsTest::search_data()
@@ -395,19 +454,19 @@ void WindowCommandsTest::writeBodypack()
     fixture.control<QLabel>("bv_SVlabel1")->setText(version);
     click(fixture, "bWritebutton");
 
-    QCOMPARE(parameterNumbers(unit->receivedFrames()), numbers);
+    const QList<QByteArray> frames = writeFrames(unit->receivedFrames());
+    QCOMPARE(parameterNumbers(frames), numbers);
     if (!numbers.isEmpty()) {
         // Write frames are summed over their first n + 1 bytes, as the units expect.
         const QMap<int, QByteArray> expected{
             {52, bytes({4, 87, 52, 12, 34, 143})}, {55, bytes({3, 87, 55, 90, 90})}, {58, bytes({3, 87, 58, 6, 90})},
             {56, bytes({3, 87, 56, 7, 90})},       {57, bytes({3, 87, 57, 10, 90})}, {64, bytes({3, 87, 64, ptt, 90})},
             {70, bytes({3, 67, 70, 1, 70})}};
-        for (const QByteArray &frame : unit->receivedFrames())
+        for (const QByteArray &frame : frames)
             if (expected.contains(frame[2]))
                 QCOMPARE(frame, expected[frame[2]]);
     }
-    QCOMPARE(fixture.dialogs->messages.size(), 1);
-    QCOMPARE(fixture.dialogs->messages.first().text, message);
+    QCOMPARE(shownTexts(fixture), QStringList{message});
     QCOMPARE(fixture.dialogs->messages.first().icon,
              message == Expected::written ? QMessageBox::Information : QMessageBox::Critical);
 }
@@ -423,10 +482,10 @@ void WindowCommandsTest::writeAircraftPack()
     setValues(fixture, kAircraftPackFields, {42, 100, 3});
     click(fixture, "bWritebutton");
 
-    QCOMPARE(unit->receivedFrames(), (QList<QByteArray>{bytes({4, 87, 52, 0, 42, 143}), bytes({3, 87, 55, 100, 90}),
-                                                        bytes({3, 87, 58, 3, 90}), bytes({3, 67, 70, 1, 70})}));
-    QCOMPARE(fixture.dialogs->messages.size(), 1);
-    QCOMPARE(fixture.dialogs->messages.first().text, Expected::written);
+    QCOMPARE(writeFrames(unit->receivedFrames()),
+             (QList<QByteArray>{bytes({4, 87, 52, 0, 42, 143}), bytes({3, 87, 55, 100, 90}), bytes({3, 87, 58, 3, 90}),
+                                bytes({3, 67, 70, 1, 70})}));
+    QCOMPARE(shownTexts(fixture), QStringList{Expected::written});
 }
 
 void WindowCommandsTest::writeFailure_data()
@@ -663,10 +722,7 @@ void WindowCommandsTest::keys()
     QTest::keyClick(focused, Qt::Key(key), modifiers);
 
     QCOMPARE(fixture.dialogs->fileDialogsShown, fileDialogs);
-    QStringList shown;
-    for (const ScriptedDialogs::Message &message : fixture.dialogs->messages)
-        shown.append(message.text);
-    QCOMPARE(shown, messages);
+    QCOMPARE(shownTexts(fixture), messages);
     for (auto *combo : fixture.window->findChildren<QComboBox *>())
         QVERIFY2(!combo->view()->isVisible(), "the key opened a drop-down list");
 }
@@ -709,10 +765,7 @@ void WindowCommandsTest::functionKeyInAnOpenList()
 
     QVERIFY(!dropDown->view()->isVisible());
     QCOMPARE(fixture.dialogs->fileDialogsShown, fileDialogs);
-    QStringList shown;
-    for (const ScriptedDialogs::Message &message : fixture.dialogs->messages)
-        shown.append(message.text);
-    QCOMPARE(shown, messages);
+    QCOMPARE(shownTexts(fixture), messages);
 }
 
 void WindowCommandsTest::emptyFieldRule_data()
@@ -783,10 +836,10 @@ void WindowCommandsTest::functionKeyWritesTheEmptiedIdAsShown()
 
     QCOMPARE(field->text(), u"1234"_s);
     QVERIFY(field->hasFocus());
-    QVERIFY(!unit->receivedFrames().isEmpty());
-    QCOMPARE(unit->receivedFrames().first(), bytes({4, 87, 52, 12, 34, 143}));
-    QCOMPARE(fixture.dialogs->messages.size(), 1);
-    QCOMPARE(fixture.dialogs->messages.first().text, Expected::written);
+    const QList<QByteArray> frames = writeFrames(unit->receivedFrames());
+    QVERIFY(!frames.isEmpty());
+    QCOMPARE(frames.first(), bytes({4, 87, 52, 12, 34, 143}));
+    QCOMPARE(shownTexts(fixture), QStringList{Expected::written});
 }
 
 void WindowCommandsTest::waitCursorWhileTalkingToUnits()
@@ -802,6 +855,218 @@ void WindowCommandsTest::waitCursorWhileTalkingToUnits()
     QVERIFY(!cursorShapesDuringExchanges.isEmpty());
     QCOMPARE(cursorShapesDuringExchanges, QList<int>(cursorShapesDuringExchanges.size(), int(Qt::WaitCursor)));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void WindowCommandsTest::typedValuesAreClamped_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key"); // what validates the field: Tab, or F3 or F5, which keep the focus in it
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QByteArray>("sent"); // the data bytes that F5 writes; not checked when empty
+    const int tab = Qt::Key_Tab;
+    const int f3 = Qt::Key_F3;
+    const int f5 = Qt::Key_F5;
+    QTest::newRow("ID 12345") << u"IDnumericUpDown1"_s << u"12345"_s << tab << 9999 << QByteArray();
+    QTest::newRow("ID, a sixth digit and a sign are refused")
+        << u"IDnumericUpDown1"_s << u"-123456"_s << tab << 9999 << QByteArray();
+    QTest::newRow("ID 42, F5") << u"IDnumericUpDown1"_s << u"42"_s << f5 << 42 << bytes({0, 42});
+    QTest::newRow("ID 12345, F5") << u"IDnumericUpDown1"_s << u"12345"_s << f5 << 9999 << bytes({99, 99});
+    QTest::newRow("RF power 200") << u"yRF_PowerNumericUpDown"_s << u"200"_s << tab << 127 << QByteArray();
+    QTest::newRow("RF power 128") << u"yRF_PowerNumericUpDown"_s << u"128"_s << tab << 127 << QByteArray();
+    QTest::newRow("RF power 1x2") << u"yRF_PowerNumericUpDown"_s << u"1x2"_s << tab << 12 << QByteArray();
+    QTest::newRow("RF power 200, F5") << u"yRF_PowerNumericUpDown"_s << u"200"_s << f5 << 127 << bytes({127});
+    QTest::newRow("RF power 200, F3") << u"yRF_PowerNumericUpDown"_s << u"200"_s << f3 << 127 << QByteArray();
+    QTest::newRow("startup volume 10") << u"yStartup_VolumeNumericUpDown"_s << u"10"_s << tab << 9 << QByteArray();
+    QTest::newRow("startup volume 10, F5") << u"yStartup_VolumeNumericUpDown"_s << u"10"_s << f5 << 9 << bytes({9});
+    QTest::newRow("side tone -25") << u"ySide_ToneNumericUpDown"_s << u"-25"_s << tab << -24 << QByteArray();
+    QTest::newRow("side tone -7") << u"ySide_ToneNumericUpDown"_s << u"-7"_s << tab << -7 << QByteArray();
+    QTest::newRow("side tone 5") << u"ySide_ToneNumericUpDown"_s << u"5"_s << tab << 0 << QByteArray();
+    QTest::newRow("side tone -25, F5") << u"ySide_ToneNumericUpDown"_s << u"-25"_s << f5 << -24 << bytes({24});
+    QTest::newRow("mic sensitivity 16") << u"yMIC_SensitivityNumericUpDown"_s << u"16"_s << tab << 15 << QByteArray();
+    QTest::newRow("mic sensitivity 999") << u"yMIC_SensitivityNumericUpDown"_s << u"999"_s << tab << 15
+                                         << QByteArray();
+    QTest::newRow("aircraft pack ID 12345") << u"aIDnumericUpDown1"_s << u"12345"_s << tab << 9999 << QByteArray();
+    QTest::newRow("aircraft pack RF power 200") << u"aRF_PowerNumericUpDown"_s << u"200"_s << tab << 127
+                                                << QByteArray();
+    QTest::newRow("aircraft pack startup volume 10") << u"aStartup_VolumeNumericUpDown"_s << u"10"_s << tab << 9
+                                                     << QByteArray();
+}
+
+void WindowCommandsTest::typedValuesAreClamped()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(int, shown);
+    QFETCH(QByteArray, sent);
+    WindowFixture fixture;
+    const auto unit = fixture.bridge->plug(SimulatedUnit(PackKind::Bodypack, u"Bodypack"_s, UnitSettings()));
+    click(fixture, "bSearchUSBButton");
+    fixture.control<QComboBox>("yPTT_SelComboBox1")->setCurrentIndex(0);
+    const bool aircraftPack = field.startsWith(u'a');
+    fixture.control<QTabWidget>("TabControl")->setCurrentIndex(aircraftPack ? 1 : 0);
+    const FixtureFolder folder;
+    fixture.dialogs->fileAnswers = {folder.path(u"unit.bpack"_s)};
+    QVERIFY(fixture.showActive());
+    auto *spinBox = fixture.control<QSpinBox>(qPrintable(field));
+    spinBox->setFocus();
+    spinBox->selectAll();
+    QTest::keyClicks(spinBox->findChild<QLineEdit *>(), typed);
+    QTest::keyClick(spinBox, Qt::Key(key));
+
+    QCOMPARE(spinBox->value(), shown);
+    QCOMPARE(spinBox->text(), QString::number(shown));
+    if (key == Qt::Key_F3)
+        QVERIFY(folder.contents(u"unit.bpack"_s).contains("<RF_Power>127</RF_Power>"));
+    if (!sent.isEmpty()) {
+        const auto &rows = USBConfiguration::kSettingRows[std::size_t(PackKind::Bodypack)];
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const USBConfiguration::SettingRow &r) {
+            return field == QLatin1String(r.field);
+        });
+        QVERIFY(row != rows.end());
+        QCOMPARE(unit->parameter(settingInfo(row->setting).parameter), sent);
+        QCOMPARE(shownTexts(fixture), QStringList{Expected::written});
+    }
+}
+
+void WindowCommandsTest::confirmWriteToAnotherUnit_data()
+{
+    QTest::addColumn<QString>("before"); // what happens after the read of device 0
+    QTest::addColumn<int>("writeTo");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("same unit") << u"nothing"_s << 0 << QList<bool>() << false << true;
+    QTest::newRow("another unit, Yes") << u"nothing"_s << 1 << QList<bool>{true} << true << true;
+    QTest::newRow("another unit, No") << u"nothing"_s << 1 << QList<bool>{false} << true << false;
+    QTest::newRow("after a Load") << u"load"_s << 1 << QList<bool>() << false << true;
+    QTest::newRow("after an edit of another setting") << u"edit"_s << 1 << QList<bool>{true} << true << true;
+    QTest::newRow("after the ID is typed") << u"edit ID"_s << 1 << QList<bool>() << false << true;
+    QTest::newRow("after a new search") << u"search"_s << 1 << QList<bool>{true} << true << true;
+}
+
+void WindowCommandsTest::confirmWriteToAnotherUnit()
+{
+    QFETCH(QString, before);
+    QFETCH(int, writeTo);
+    QFETCH(QList<bool>, answers);
+    QFETCH(bool, asked);
+    QFETCH(bool, written);
+    WindowFixture fixture;
+    // Two units of one kind: the same description, only their places differ.
+    const QList<std::shared_ptr<SimulatedUnit>> units{fixture.bridge->plug(SimulatedUnit::demoBodypack()),
+                                                      fixture.bridge->plug(SimulatedUnit::demoBodypack())};
+    click(fixture, "bSearchUSBButton");
+    click(fixture, "bReadButton");
+    const FixtureFolder folder;
+    if (before == u"load") {
+        QVERIFY(folder.write("crew.bpack", kBodypackExample));
+        fixture.dialogs->fileAnswers = {folder.path("crew.bpack")};
+        click(fixture, "bLoadButton");
+    } else if (before == u"edit") {
+        fixture.control<QSpinBox>("yRF_PowerNumericUpDown")->setValue(50);
+    } else if (before == u"edit ID") {
+        fixture.control<QSpinBox>("IDnumericUpDown1")->setValue(1235);
+    } else if (before == u"search") {
+        click(fixture, "bSearchUSBButton");
+    }
+    fixture.control<QComboBox>("bUSBCombobox")->setCurrentIndex(writeTo);
+    fixture.dialogs->messages.clear();
+    fixture.dialogs->questionAnswers = answers;
+    click(fixture, "bWritebutton");
+
+    QCOMPARE(fixture.dialogs->questions.size(), asked ? 1 : 0);
+    if (asked) {
+        const ScriptedDialogs::Message &question = fixture.dialogs->questions.first();
+        QCOMPARE(question.owner, fixture.window.get());
+        QCOMPARE(question.title, u"Confirm Write"_s);
+        // Each unit as the device list shows it.
+        const auto *devices = fixture.control<QComboBox>("bUSBCombobox");
+        const QString expected = u"The values shown were read from\n%1 on device 0, ID 1234.\n\n"
+                                 u"Write them to %2 on device 1?"_s.arg(devices->itemText(0), devices->itemText(1));
+        QCOMPARE(question.text, expected);
+    }
+    // No ends the command: nothing is read, backed up or written, and no box follows.
+    QCOMPARE(!writeFrames(units[writeTo]->receivedFrames()).isEmpty(), written);
+    QCOMPARE(shownTexts(fixture), written ? QStringList{Expected::written} : QStringList());
+    if (!written)
+        QCOMPARE(units[writeTo]->receivedFrames(), QList<QByteArray>());
+}
+
+void WindowCommandsTest::backupBeforeWrite()
+{
+    const FixtureFolder folder;
+    const ScopedEnvironment backupFolder("NERIO_BACKUP_DIR", QFile::encodeName(folder.path("backups")));
+    WindowFixture fixture;
+    SimulatedUnit older = SimulatedUnit::demoBodypack();
+    older.setParameter(50, bytes({1, 0, 0}));
+    const auto unit = fixture.bridge->plug(older);
+    click(fixture, "bSearchUSBButton");
+    setValues(fixture, kBodypackFields, {1234, 50, 6, -10, 7});
+    fixture.control<QComboBox>("yPTT_SelComboBox1")->setCurrentIndex(0);
+    click(fixture, "bWritebutton");
+
+    // The whole set is read first, then written; the version shown (none read,
+    // so x.x.x) still decides that the PTT selection is written.
+    QCOMPARE(parameterNumbers(unit->receivedFrames()),
+             FrameOrder::bodypackSettings + FrameOrder::versionBatteryRssi + FrameOrder::bodypackWrite);
+    QCOMPARE(infoLabels(fixture, 0), (QStringList{u"x.x.x"_s, u"0,0V"_s, u"0%"_s}));
+    QCOMPARE(values(fixture, kBodypackFields), (QList<int>{1234, 50, 6, -10, 7}));
+
+    const QStringList saved = QDir(folder.path("backups")).entryList(QDir::Files);
+    QCOMPARE(saved.size(), 1);
+    QVERIFY2(QRegularExpression(u"^\\d{8}T\\d{6}Z-bodypack-device0-id1234\\.json$"_s).match(saved.first()).hasMatch(),
+             qPrintable(saved.first()));
+    // What the unit held before the write, as nerio-cli's backups hold it.
+    QJsonObject backup = QJsonDocument::fromJson(folder.contents(u"backups/"_s + saved.first())).object();
+    QVERIFY(backup.take(u"saved_at"_s).isString());
+    QCOMPARE(backup, (QJsonObject{{u"format"_s, 1},           {u"kind"_s, u"bodypack"_s}, {u"device"_s, 0},
+                                  {u"id"_s, 1234},            {u"rf_power"_s, 90},        {u"startup_volume"_s, 6},
+                                  {u"mic_sensitivity"_s, 7},  {u"side_tone"_s, 10},       {u"ptt_sel"_s, 0},
+                                  {u"sv"_s, u"100"_s},        {u"version"_s, u"1.0.0"_s}, {u"batt_voltage"_s, u"3.7"_s},
+                                  {u"rssi"_s, 57}}));
+    QCOMPARE(fixture.dialogs->messages.size(), 1);
+    QCOMPARE(fixture.dialogs->messages.first().icon, QMessageBox::Information);
+    const QString path = QDir::toNativeSeparators(folder.path(u"backups/"_s + saved.first()));
+    QCOMPARE(fixture.dialogs->messages.first().text, Expected::written + u"\nBackup: "_s + path);
+}
+
+void WindowCommandsTest::noWriteWithoutBackup_data()
+{
+    QTest::addColumn<bool>("folderIsAFile");
+    QTest::addColumn<bool>("silentUnit");
+    QTest::addColumn<QString>("message"); // a regular expression
+    QTest::newRow("backup folder is a file")
+        << true << false
+        << u"^The backup could not be saved in .*/backups: .+\\. Nothing was written to the unit\\.$"_s;
+    QTest::newRow("pre-write read fails") << false << true << u"^No response from device\\.$"_s;
+}
+
+void WindowCommandsTest::noWriteWithoutBackup()
+{
+    QFETCH(bool, folderIsAFile);
+    QFETCH(bool, silentUnit);
+    QFETCH(QString, message);
+    const FixtureFolder folder;
+    if (folderIsAFile)
+        QVERIFY(folder.write("backups", "not a folder"));
+    const ScopedEnvironment backupFolder("NERIO_BACKUP_DIR", QFile::encodeName(folder.path("backups")));
+    WindowFixture fixture;
+    SimulatedUnit bodypack = SimulatedUnit::demoBodypack();
+    bodypack.faults.silentFromExchange = silentUnit ? std::optional(3) : std::nullopt;
+    const auto unit = fixture.bridge->plug(bodypack);
+    click(fixture, "bSearchUSBButton");
+    fixture.control<QComboBox>("yPTT_SelComboBox1")->setCurrentIndex(0);
+    click(fixture, "bWritebutton");
+
+    QCOMPARE(writeFrames(unit->receivedFrames()), QList<QByteArray>());
+    QCOMPARE(folder.dir().entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+             folderIsAFile ? QStringList{u"backups"_s} : QStringList());
+    QCOMPARE(fixture.dialogs->messages.size(), 1);
+    QCOMPARE(fixture.dialogs->messages.first().icon, QMessageBox::Critical);
+    QVERIFY2(QRegularExpression(message).match(fixture.dialogs->messages.first().text).hasMatch(),
+             qPrintable(fixture.dialogs->messages.first().text));
 }
 
 QTEST_MAIN(WindowCommandsTest)

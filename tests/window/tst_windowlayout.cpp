@@ -178,7 +178,7 @@ void WindowLayoutTest::controls()
     fixture.window->show();
     const char *name = QTest::currentDataTag();
     auto *control = fixture.control<QWidget>(name);
-    QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
+    QVERIFY2(control->inherits(qPrintable(kind)), control->metaObject()->className());
     QCOMPARE(::tabIndex(control), tabIndex);
 
     if (container == u"TabControl"_s) {

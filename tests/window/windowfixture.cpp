@@ -9,6 +9,12 @@ void ScriptedDialogs::showMessage(QWidget *owner, QMessageBox::Icon icon, const 
     messages.append({owner, icon, title, text});
 }
 
+bool ScriptedDialogs::askYesNo(QWidget *owner, const QString &title, const QString &text)
+{
+    questions.append({owner, QMessageBox::Question, title, text});
+    return !questionAnswers.isEmpty() && questionAnswers.takeFirst();
+}
+
 std::optional<QString> ScriptedDialogs::chooseFile(QFileDialog &dialog)
 {
     fileDialogsShown.append(dialog.objectName());

@@ -25,10 +25,14 @@ public:
     };
 
     void showMessage(QWidget *owner, QMessageBox::Icon icon, const QString &title, const QString &text) override;
+    // Notes the question and takes the next answer; with none left, No.
+    bool askYesNo(QWidget *owner, const QString &title, const QString &text) override;
     // Takes the next answer; with none left the dialog counts as cancelled.
     std::optional<QString> chooseFile(QFileDialog &dialog) override;
 
     QList<Message> messages;
+    QList<Message> questions;
+    QList<bool> questionAnswers;
     QStringList fileDialogsShown; // object names, in order
     QList<std::optional<QString>> fileAnswers;
 };

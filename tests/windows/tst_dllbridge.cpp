@@ -71,9 +71,9 @@ public:
     StubUnits(const StubUnits &) = delete;
     StubUnits &operator=(const StubUnits &) = delete;
 
-    void plug(const char *kind, const char *description = nullptr)
+    void plug(const char *kind, const char *description = nullptr, const char *serial = nullptr)
     {
-        if (m_plug(kind, description) != kBridgeSuccess)
+        if (m_plug(kind, description, serial) != kBridgeSuccess)
             throw std::runtime_error(std::string("the stub library plays no unit of the kind ") + kind);
     }
     void silence(DWORD device) { m_silence(device); }
@@ -178,7 +178,7 @@ Bytes exchange(std::uint32_t device, const Bytes &frame)
     return reply;
 }
 
-void listsUnitsWithDescriptionsAndProductIds()
+void listsUnitsWithDescriptionsProductIdsAndSerials()
 {
     StubUnits stub;
     InstalledBridge bridge;
@@ -188,9 +188,9 @@ void listsUnitsWithDescriptionsAndProductIds()
     CHECK_EQUAL(count, 0u);
 
     const std::string longDescription(300, 'x');
-    stub.plug("bodypack", "Bay 1 bodypack");
+    stub.plug("bodypack", "Bay 1 bodypack", "0042");
     stub.plug("aircraft");
-    stub.plug("bodypack", longDescription.c_str());
+    stub.plug("bodypack", longDescription.c_str(), "SN-7");
     CHECK_EQUAL(SI_GetNumDevices(&count), kBridgeSuccess);
     CHECK_EQUAL(count, 3u);
 
@@ -199,16 +199,18 @@ void listsUnitsWithDescriptionsAndProductIds()
         std::uint32_t device;
         std::optional<std::string> description;
         std::optional<std::string> productId;
+        std::optional<std::string> serial;
     };
     const Listed listing[] = {
-        {0, "Bay 1 bodypack", "eab0"},
-        {1, "Demo Aircraft Pack", "eab1"},
-        {2, longDescription.substr(0, kProductStringSize - 1), "eab0"}, // cut to the buffer, terminated
-        {3, std::nullopt, std::nullopt},                                 // no such device
+        {0, "Bay 1 bodypack", "eab0", "0042"},
+        {1, "Demo Aircraft Pack", "eab1", std::nullopt}, // a unit without a serial number
+        {2, longDescription.substr(0, kProductStringSize - 1), "eab0", "SN-7"}, // cut to the buffer, terminated
+        {3, std::nullopt, std::nullopt, std::nullopt},                         // no such device
     };
     for (const Listed &entry : listing) {
         CHECK_EQUAL(productString(entry.device, ProductStringOption::Description), entry.description);
         CHECK_EQUAL(productString(entry.device, ProductStringOption::ProductId), entry.productId);
+        CHECK_EQUAL(productString(entry.device, ProductStringOption::SerialNumber), entry.serial);
     }
     SiHandle handle = 0;
     CHECK_EQUAL(SI_Open(3, &handle), kBridgeFailure);
@@ -343,7 +345,8 @@ void libraryWithoutOneFunctionIsReported()
 }
 
 constexpr plaintest::Case kCases[] = {
-    {"lists the units with their descriptions and product IDs", listsUnitsWithDescriptionsAndProductIds},
+    {"lists the units with their descriptions, product IDs and serial numbers",
+     listsUnitsWithDescriptionsProductIdsAndSerials},
     {"reads a bodypack's whole set", [] { exchangesWith("bodypack", "eab0", kBodypackRead); }},
     {"reads an aircraft pack's whole set", [] { exchangesWith("aircraft", "eab1", kAircraftPackRead); }},
     {"writes, reads back and sends a command", [] { exchangesWith("bodypack", "eab0", kWriteReadBackCommand); }},

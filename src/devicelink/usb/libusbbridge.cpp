@@ -55,20 +55,24 @@ int getStringDescriptor(libusb_device_handle *handle, std::uint8_t index, std::u
                                    std::uint16_t(data.size()), kStringTimeoutMs);
 }
 
-// The string descriptor `index` in the unit's first language, in the 8-bit
-// character set of the platform; std::nullopt when the unit has none.
-std::optional<std::string> stringDescriptor(libusb_device_handle *handle, std::uint8_t index)
+// The first language of the device's strings; std::nullopt when it has none.
+std::optional<std::uint16_t> firstLanguage(libusb_device_handle *handle)
+{
+    std::array<unsigned char, 4> languages{};
+    const int length = getStringDescriptor(handle, 0, 0, languages);
+    if (length < 4 || languages[1] != LIBUSB_DT_STRING)
+        return std::nullopt;
+    return std::uint16_t(languages[2] | languages[3] << 8);
+}
+
+// The string descriptor `index` in `language`, in the 8-bit character set of
+// the platform; std::nullopt when the unit has none.
+std::optional<std::string> stringDescriptor(libusb_device_handle *handle, std::uint16_t language, std::uint8_t index)
 {
     if (index == 0)
         return std::nullopt;
-    std::array<unsigned char, 4> languages{};
-    int length = getStringDescriptor(handle, 0, 0, languages);
-    if (length < 4 || languages[1] != LIBUSB_DT_STRING)
-        return std::nullopt;
-    const auto language = std::uint16_t(languages[2] | languages[3] << 8);
-
     std::array<unsigned char, 255> descriptor{};
-    length = getStringDescriptor(handle, index, language, descriptor);
+    int length = getStringDescriptor(handle, index, language, descriptor);
     if (length < 2 || descriptor[1] != LIBUSB_DT_STRING)
         return std::nullopt;
     length = std::min(length, int(descriptor[0]));
@@ -108,13 +112,26 @@ std::vector<BusInterface> interfacesOf(libusb_device *device)
     return interfaces;
 }
 
+// The strings of an opened device. The language is asked for once, so that a
+// device whose control pipe hangs costs one request's bound, not three.
+DeviceStrings readStrings(libusb_device_handle *handle, const libusb_device_descriptor &descriptor)
+{
+    const auto language = firstLanguage(handle);
+    if (!language)
+        return {};
+    return {stringDescriptor(handle, *language, descriptor.iManufacturer),
+            stringDescriptor(handle, *language, descriptor.iProduct),
+            stringDescriptor(handle, *language, descriptor.iSerialNumber)};
+}
+
 // What an opened device tells besides its descriptors: its strings and
 // whether a kernel driver holds each interface.
 void describeOpened(libusb_device_handle *handle, const libusb_device_descriptor &descriptor, BusDevice &facts)
 {
-    facts.manufacturer = stringDescriptor(handle, descriptor.iManufacturer);
-    facts.product = stringDescriptor(handle, descriptor.iProduct);
-    facts.serial = stringDescriptor(handle, descriptor.iSerialNumber);
+    DeviceStrings strings = readStrings(handle, descriptor);
+    facts.manufacturer = std::move(strings.manufacturer);
+    facts.product = std::move(strings.product);
+    facts.serial = std::move(strings.serial);
     for (BusInterface &interface : facts.interfaces) {
         const int active = libusb_kernel_driver_active(handle, interface.number);
         if (active >= 0)
@@ -161,7 +178,8 @@ void LibusbBridge::makeListing()
         const auto location = locationOf(devices[i]);
         if (!location)
             continue;
-        m_listing.push_back({DeviceRef(libusb_ref_device(devices[i])), *location, descriptor.idProduct});
+        m_listing.push_back(
+            {DeviceRef(libusb_ref_device(devices[i])), *location, descriptor.idProduct, std::nullopt});
     }
     if (count >= 0)
         libusb_free_device_list(devices, 1);
@@ -191,7 +209,7 @@ bool LibusbBridge::stillAttached(const BusUnit &unit)
     return attached;
 }
 
-const LibusbBridge::BusUnit *LibusbBridge::attachedUnit(std::uint32_t device)
+LibusbBridge::BusUnit *LibusbBridge::attachedUnit(std::uint32_t device)
 {
     if (!m_listed)
         makeListing();
@@ -200,20 +218,34 @@ const LibusbBridge::BusUnit *LibusbBridge::attachedUnit(std::uint32_t device)
     return &m_listing[device];
 }
 
-std::optional<std::string> LibusbBridge::description(const BusUnit &unit)
+const LibusbBridge::UnitStrings &LibusbBridge::strings(BusUnit &unit)
 {
+    if (unit.strings)
+        return *unit.strings;
+    UnitStrings &read = unit.strings.emplace();
     libusb_device_handle *handle = nullptr;
     const int opened = libusb_open(unit.device.get(), &handle);
-    if (opened == LIBUSB_ERROR_ACCESS)
+    read.access = opened == LIBUSB_SUCCESS        ? DeviceAccess::Granted
+                  : opened == LIBUSB_ERROR_ACCESS ? DeviceAccess::Denied
+                                                  : DeviceAccess::Failed;
+    if (handle) {
+        libusb_device_descriptor descriptor{};
+        libusb_get_device_descriptor(unit.device.get(), &descriptor);
+        read.texts = readStrings(handle, descriptor);
+        libusb_close(handle);
+    }
+    return read;
+}
+
+std::optional<std::string> LibusbBridge::description(BusUnit &unit)
+{
+    const UnitStrings &read = strings(unit);
+    if (read.access == DeviceAccess::Denied)
         return accessDeniedText(unit.productId);
-    if (opened != LIBUSB_SUCCESS)
+    if (read.access != DeviceAccess::Granted)
         return std::nullopt;
-    libusb_device_descriptor descriptor{};
-    libusb_get_device_descriptor(unit.device.get(), &descriptor);
-    auto text = stringDescriptor(handle, descriptor.iProduct);
-    libusb_close(handle);
     // A unit without a readable product string still gets an entry.
-    return text ? text : unitName(unit.productId);
+    return read.texts.product ? read.texts.product : unitName(unit.productId);
 }
 
 SiStatus LibusbBridge::getNumDevices(std::uint32_t &count)
@@ -226,16 +258,23 @@ SiStatus LibusbBridge::getNumDevices(std::uint32_t &count)
 SiStatus LibusbBridge::getProductString(std::uint32_t device, std::span<char, kProductStringSize> buffer,
                                         ProductStringOption option)
 {
-    const BusUnit *unit = attachedUnit(device);
+    BusUnit *unit = attachedUnit(device);
     if (!unit)
         return kBridgeFailure;
     std::optional<std::string> text;
-    if (option == ProductStringOption::ProductId) {
+    switch (option) {
+    case ProductStringOption::SerialNumber:
+        text = strings(*unit).texts.serial;
+        break;
+    case ProductStringOption::Description:
+        text = description(*unit);
+        break;
+    case ProductStringOption::ProductId: {
         std::array<char, 8> hex{};
         std::snprintf(hex.data(), hex.size(), "%04x", unsigned(unit->productId));
         text = hex.data();
-    } else {
-        text = description(*unit);
+        break;
+    }
     }
     if (!text)
         return kBridgeFailure;
@@ -346,6 +385,16 @@ std::vector<BusDevice> LibusbBridge::vendorDevices()
         return UsbLocation{a.bus, a.ports} < UsbLocation{b.bus, b.ports};
     });
     return found;
+}
+
+std::optional<std::string> LibusbBridge::unitPort(std::uint32_t device)
+{
+    if (!m_listed)
+        makeListing();
+    if (device >= m_listing.size())
+        return std::nullopt;
+    const UsbLocation &location = m_listing[device].location;
+    return portPath(location.bus, location.ports);
 }
 
 std::shared_ptr<BridgeBackend> makeLibusbBridge()

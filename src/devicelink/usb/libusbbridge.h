@@ -18,6 +18,14 @@
 #include <string>
 #include <vector>
 
+// The strings a device's descriptor names; std::nullopt for each it lacks.
+struct DeviceStrings
+{
+    std::optional<std::string> manufacturer;
+    std::optional<std::string> product;
+    std::optional<std::string> serial;
+};
+
 struct libusb_context;
 struct libusb_device;
 class UsbUnitLink;
@@ -53,6 +61,7 @@ public:
     SiStatus checkRxQueue(SiHandle handle, std::uint32_t &queued, std::uint32_t &queueStatus) override;
 
     std::vector<BusDevice> vendorDevices() override;
+    std::optional<std::string> unitPort(std::uint32_t device) override;
 
 private:
     struct DeviceUnref
@@ -61,17 +70,27 @@ private:
     };
     using DeviceRef = std::unique_ptr<libusb_device, DeviceUnref>;
 
+    // What opening a unit once tells: its strings do not change while it
+    // stays attached, so a listing asks each unit once for all of them.
+    struct UnitStrings
+    {
+        DeviceAccess access = DeviceAccess::Failed;
+        DeviceStrings texts;
+    };
+
     struct BusUnit
     {
         DeviceRef device;
         UsbLocation location;
         std::uint16_t productId = 0;
+        std::optional<UnitStrings> strings; // read at the first request
     };
 
     void makeListing();
-    const BusUnit *attachedUnit(std::uint32_t device);
+    BusUnit *attachedUnit(std::uint32_t device);
     bool stillAttached(const BusUnit &unit);
-    std::optional<std::string> description(const BusUnit &unit);
+    const UnitStrings &strings(BusUnit &unit);
+    std::optional<std::string> description(BusUnit &unit);
     UsbUnitLink *link(SiHandle handle);
 
     libusb_context *m_context = nullptr;

@@ -8,8 +8,10 @@
 #include "devicelink/windows/bridgelibrary.h"
 #include "stubcontrol.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -28,9 +30,25 @@ struct Stub
     std::uintptr_t handlesGiven = 0;
 };
 
+// A program that loads the stub in place of the vendor's library, as the
+// smoke test of the Windows installer does, finds the demo units of the kinds
+// that NERIO_STUB_UNITS names, separated by commas ("bodypack,aircraft").
+Stub unitsFromEnvironment()
+{
+    Stub state;
+    const char *kinds = std::getenv("NERIO_STUB_UNITS");
+    for (std::string_view rest = kinds ? kinds : ""; !rest.empty();) {
+        const std::size_t comma = rest.find(',');
+        if (const std::optional<PackKind> kind = packKindNamed(rest.substr(0, comma)))
+            state.units.push_back(UnitModel::demoUnit(*kind));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return state;
+}
+
 Stub &stub()
 {
-    static Stub state;
+    static Stub state = unitsFromEnvironment();
     return state;
 }
 
@@ -71,6 +89,8 @@ SiStatus WINAPI stub_SI_GetProductString(DWORD device, char *text, DWORD option)
         value = unit->productId();
     else if (option == DWORD(ProductStringOption::Description))
         value = unit->description();
+    else if (option == DWORD(ProductStringOption::SerialNumber) && !unit->serialNumber.empty())
+        value = unit->serialNumber;
     if (!value)
         return kBridgeFailure;
     text[value->copy(text, kProductStringSize - 1)] = '\0';
@@ -130,7 +150,7 @@ __declspec(dllexport) void WINAPI StubUnplugAll()
     stub() = Stub();
 }
 
-__declspec(dllexport) SiStatus WINAPI StubPlugUnit(const char *kind, const char *description)
+__declspec(dllexport) SiStatus WINAPI StubPlugUnit(const char *kind, const char *description, const char *serial)
 {
     const std::optional<PackKind> known = kind ? packKindNamed(kind) : std::nullopt;
     if (!known)
@@ -138,6 +158,8 @@ __declspec(dllexport) SiStatus WINAPI StubPlugUnit(const char *kind, const char 
     UnitModel unit = UnitModel::demoUnit(*known);
     if (description)
         unit.faults.description = description;
+    if (serial)
+        unit.serialNumber = serial;
     stub().units.push_back(std::move(unit));
     return kBridgeSuccess;
 }

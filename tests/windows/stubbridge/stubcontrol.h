@@ -14,9 +14,10 @@ using UnplugAll = void(WINAPI *)();
 inline constexpr char unplugAll[] = "StubUnplugAll";
 
 // Attaches the demo unit of a kind, named as the command line names it
-// ("bodypack", "aircraft"), after those attached; with `description` unless it
-// is null. Fails for no such kind.
-using PlugUnit = SiStatus(WINAPI *)(const char *kind, const char *description);
+// ("bodypack", "aircraft"), after those attached; with `description` and the
+// serial number `serial` unless they are null (without one it has none).
+// Fails for no such kind.
+using PlugUnit = SiStatus(WINAPI *)(const char *kind, const char *description, const char *serial);
 inline constexpr char plugUnit[] = "StubPlugUnit";
 
 // The unit answers no frame from now on.

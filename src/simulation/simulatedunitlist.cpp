@@ -1,4 +1,4 @@
-#include "simulatedunits.h"
+#include "simulatedunitlist.h"
 
 #include "packparameters/packkinds.h"
 
@@ -46,6 +46,10 @@ bool addFault(SimulatedUnit &unit, const QString &text)
         (name == u"silent-from" ? unit.faults.silentFromExchange : unit.faults.unplugAtExchange) = *number;
         return true;
     }
+    if (name == u"serial") {
+        unit.serialNumber = value.toStdString();
+        return true;
+    }
     if (name == u"product-id") {
         unit.faults.productId = value.toStdString();
         return true;
@@ -60,35 +64,49 @@ bool addFault(SimulatedUnit &unit, const QString &text)
     return false;
 }
 
-std::optional<SimulatedUnit> unitOfKind(const QString &name)
+// The demo unit of the kind named, with the serial number of its place in
+// the list, so that two units of one kind can be told apart.
+std::optional<SimulatedUnit> unitOfKind(const QString &name, qsizetype position)
 {
     const auto kind = packKindNamed(name.toStdString());
     if (!kind)
         return std::nullopt;
-    return SimulatedUnit::demoUnit(*kind);
+    constexpr int kFirstSerial = 42;
+    SimulatedUnit unit = SimulatedUnit::demoUnit(*kind);
+    unit.serialNumber = QStringLiteral("%1").arg(kFirstSerial + position, 4, 10, QLatin1Char('0')).toStdString();
+    return unit;
 }
 
 } // namespace
 
-std::shared_ptr<SimulatedBridge> simulatedUnits(const std::optional<QString> &unitList, CliFailure &failure)
+std::optional<QString> simulatedUnitListFromEnvironment()
 {
-    if (!unitList)
-        return SimulatedBridge::withDemoUnits();
+    if (!qEnvironmentVariableIsSet(kSimulatedUnitsVariable))
+        return std::nullopt;
+    return qEnvironmentVariable(kSimulatedUnitsVariable);
+}
+
+std::shared_ptr<SimulatedBridge> simulatedUnits(const std::optional<QString> &unitList, Errortype &error)
+{
+    // Unset, the demo's units: a bodypack and an aircraft pack.
+    const QString list = unitList.value_or(QStringLiteral("bodypack,aircraft"));
     auto bridge = std::make_shared<SimulatedBridge>();
-    if (unitList->isEmpty())
+    if (list.isEmpty())
         return bridge;
-    for (const QString &item : unitList->split(u',')) {
+    const QStringList items = list.split(u',');
+    for (qsizetype position = 0; position < items.size(); ++position) {
+        const QString &item = items[position];
         QStringList parts = item.split(u':');
-        std::optional<SimulatedUnit> unit = unitOfKind(parts.takeFirst());
+        std::optional<SimulatedUnit> unit = unitOfKind(parts.takeFirst(), position);
         if (!unit) {
-            failure.refuse(QStringLiteral("%1: no unit kind in '%2'; use bodypack or aircraft.")
-                               .arg(QLatin1String(kSimulatedUnitsVariable), item));
+            error.fail(QStringLiteral("%1: no unit kind in '%2'; use bodypack or aircraft.")
+                           .arg(QLatin1String(kSimulatedUnitsVariable), item));
             return nullptr;
         }
         for (const QString &fault : parts) {
             if (!addFault(*unit, fault)) {
-                failure.refuse(QStringLiteral("%1: unknown fault '%2' in '%3'.")
-                                   .arg(QLatin1String(kSimulatedUnitsVariable), fault, item));
+                error.fail(QStringLiteral("%1: unknown fault '%2' in '%3'.")
+                               .arg(QLatin1String(kSimulatedUnitsVariable), fault, item));
                 return nullptr;
             }
         }
