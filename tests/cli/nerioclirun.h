@@ -35,16 +35,6 @@ inline QJsonObject with(QJsonObject object, std::initializer_list<std::pair<cons
     return object;
 }
 
-// The settings of these file elements as a record holds them: {"rf_power": 90}.
-inline QJsonObject settingsJson(const QList<std::pair<QByteArray, QByteArray>> &elements)
-{
-    QJsonObject object;
-    for (const auto &[element, value] : elements)
-        if (const auto setting = settingOfElement(element))
-            object.insert(qText(settingInfo(*setting).key), value.toInt());
-    return object;
-}
-
 // The rows that nerio-cli prints for these file elements: the window's caption,
 // and from column 23 the value as the window shows it (the side tone negated).
 inline QString settingRowsText(const QList<std::pair<QByteArray, QByteArray>> &elements)

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -197,6 +198,16 @@ inline std::optional<Setting> settingOfElement(const QByteArray &element)
         if (!info.fileElement.empty() && qText(info.fileElement) == QString::fromUtf8(element))
             return info.setting;
     return std::nullopt;
+}
+
+// The settings of these file elements as a record holds them: {"rf_power": 90}.
+inline QJsonObject settingsJson(const QList<std::pair<QByteArray, QByteArray>> &elements)
+{
+    QJsonObject object;
+    for (const auto &[element, value] : elements)
+        if (const auto setting = settingOfElement(element))
+            object.insert(qText(settingInfo(*setting).key), value.toInt());
+    return object;
 }
 
 // The command-line options of the bodypack's settings that an aircraft pack
