@@ -20,18 +20,6 @@
 
 using namespace Qt::StringLiterals;
 
-// What the demo units hold (SimulatedUnit::demoBodypack and demoAircraftPack).
-inline const QJsonObject kDemoBodypack{
-    {u"device"_s, 0},         {u"kind"_s, u"bodypack"_s},   {u"id"_s, 1234},       {u"rf_power"_s, 90},
-    {u"startup_volume"_s, 6}, {u"mic_sensitivity"_s, 7},    {u"side_tone"_s, 10},  {u"ptt_sel"_s, 1},
-    {u"sv"_s, u"105"_s},      {u"version"_s, u"1.0.5"_s},   {u"batt_voltage"_s, u"3.7"_s}, {u"rssi"_s, 57},
-};
-inline const QJsonObject kDemoAircraftPack{
-    {u"device"_s, 1},     {u"kind"_s, u"aircraft"_s},  {u"id"_s, 38},
-    {u"rf_power"_s, 127}, {u"startup_volume"_s, 4},    {u"sv"_s, u"210"_s},
-    {u"version"_s, u"2.1.0"_s}, {u"batt_voltage"_s, u"4.1"_s}, {u"rssi"_s, 63},
-};
-
 inline QStringList args(std::initializer_list<const char *> words)
 {
     QStringList list;
@@ -46,6 +34,35 @@ inline QJsonObject with(QJsonObject object, std::initializer_list<std::pair<cons
         object.insert(QLatin1String(key), value);
     return object;
 }
+
+// The rows that nerio-cli prints for these file elements: the window's caption,
+// and from column 23 the value as the window shows it (the side tone negated).
+inline QString settingRowsText(const QList<std::pair<QByteArray, QByteArray>> &elements)
+{
+    QString text;
+    for (const auto &[element, value] : elements)
+        if (const auto setting = settingOfElement(element))
+            text += qText(settingInfo(*setting).caption).leftJustified(22)
+                    + QString::number(settingInfo(*setting).shownNegated ? -value.toInt() : value.toInt()) + u'\n';
+    return text;
+}
+
+// What the demo units hold (SimulatedUnit::demoBodypack and demoAircraftPack):
+// the bodypack holds the bodypack example's settings (a setting that the demo
+// leaves at 0 is 0 in the example too).
+inline const QJsonObject kDemoBodypack =
+    with(settingsJson(kBodypackExampleValues), {{"device", 0},
+                                                {"kind", u"bodypack"_s},
+                                                {"ptt_sel", 1},
+                                                {"sv", u"105"_s},
+                                                {"version", u"1.0.5"_s},
+                                                {"batt_voltage", u"3.7"_s},
+                                                {"rssi", 57}});
+inline const QJsonObject kDemoAircraftPack{
+    {u"device"_s, 1},     {u"kind"_s, u"aircraft"_s},  {u"id"_s, 38},
+    {u"rf_power"_s, 127}, {u"startup_volume"_s, 4},    {u"sv"_s, u"210"_s},
+    {u"version"_s, u"2.1.0"_s}, {u"batt_voltage"_s, u"4.1"_s}, {u"rssi"_s, 63},
+};
 
 struct Run
 {

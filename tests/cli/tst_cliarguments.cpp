@@ -2,6 +2,7 @@
 // message and what a good command line asks for.
 
 #include "cli/cliarguments.h"
+#include "support/fixtures.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -80,8 +81,9 @@ private slots:
             "read back as another ID. Please choose another ID."_s);
         row("unencodable id start", args({"write", "--all", "--kind", "bodypack", "--from", "x", "--id-start", "2000"}),
             u"--id-start: The ID 2000 cannot be stored on the unit:"_s);
+        // Every bodypack setting that an aircraft pack lacks, named at once.
         row("bodypack setting for aircraft", args({"write", "--kind", "aircraft", "--side-tone", "3"}),
-            u"--mic-sensitivity, --side-tone and --ptt are bodypack settings."_s);
+            Expected::bodypackSettingsRefused());
     }
 
     void refusals()

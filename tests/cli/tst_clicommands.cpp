@@ -17,6 +17,8 @@ const QString kBackupLine = u"Backup: "_s;
 
 // The settings' parameter numbers of a bodypack, in its read order.
 const QList<int> kBodypackSettingParameters = FrameOrder::bodypackSettings + FrameOrder::ptt;
+// The frames of a bodypack's read: the ID write comes next.
+const int kReadFrames = int(FrameOrder::bodypackRead.size());
 
 // A backup of the demo bodypack as the first version of backups saved it, with
 // no "format".
@@ -100,7 +102,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_files.isValid());
-        QVERIFY(m_files.write("wrong.bpack", bodypackFile("1234", "80")));
+        // The demo bodypack but its RF power, startup volume, side tone and mic sensitivity.
+        QVERIFY(m_files.write("wrong.bpack", bodypackExampleWith({{"RF_Power", "80"},
+                                                                  {"Startup_Volume", "3"},
+                                                                  {"Side_Tone", "12"},
+                                                                  {"Mic_Sensitivity", "5"}})));
         QVERIFY(m_files.write("aircraft.apack", aircraftPackFile()));
         QVERIFY(m_files.write("notxml.bpack", "this is no parameter file"));
         QVERIFY(m_files.write("a-file", "in the way of a folder"));
@@ -113,9 +119,9 @@ private slots:
         QTest::addColumn<std::optional<int>>("unplugAt");
         QTest::addColumn<int>("exitCode");
         QTest::newRow("written") << std::optional<int>() << 0;
-        // Gone at the RF power, after its new ID has been stored: the nine
-        // frames of the read before it, nine of the write's read and the ID.
-        QTest::newRow("fails part-way") << std::optional<int>(19) << 1;
+        // Gone at the RF power, after its new ID has been stored: the frames
+        // of the read before it, those of the write's read and the ID.
+        QTest::newRow("fails part-way") << std::optional<int>(2 * kReadFrames + 1) << 1;
     }
 
     void backupHoldsTheUnitAsItWasBeforeTheWrite()
@@ -293,60 +299,70 @@ private slots:
     }
 
     // A backup that another version saved: one without a setting that this
-    // version has, one with a setting that it does not know, one of a later layout.
+    // version has, one with a setting that it does not know, one of a later
+    // layout. The fixture is from the first version of backups, so a setting
+    // added since is missing from it too: the unit keeps its own, named in the notice.
     void restoreReadsBackupsOfOtherVersions_data()
     {
-        QTest::addColumn<QStringList>("removed");
+        QTest::addColumn<QList<Setting>>("removed");
         QTest::addColumn<QJsonObject>("added");
         QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QList<int>>("unitKeeps"); // parameters that the restore leaves as the unit has them
+        QTest::addColumn<QString>("refusal"); // empty for a backup that is restored
 
-        const QList<int> none;
-        const QList<int> all(kBodypackSettingParameters.begin(), kBodypackSettingParameters.end());
-        QTest::newRow("as saved") << QStringList() << QJsonObject() << 0 << QString() << none;
-        QTest::newRow("without a setting")
-            << QStringList{u"mic_sensitivity"_s} << QJsonObject() << 0
-            << u"nerio-cli: %1 holds no Mic Sensitivity; the unit keeps its own."_s << QList<int>{56};
-        QTest::newRow("without two")
-            << QStringList{u"side_tone"_s, u"ptt_sel"_s} << QJsonObject() << 0
-            << u"nerio-cli: %1 holds no Side Tone or PTT Control; the unit keeps its own."_s << QList<int>{57, 64};
+        QTest::newRow("as saved") << QList<Setting>() << QJsonObject() << 0 << QString();
+        QTest::newRow("without a setting") << QList<Setting>{Setting::MicSensitivity} << QJsonObject() << 0 << QString();
+        QTest::newRow("without two") << QList<Setting>{Setting::SideTone, Setting::PttSelection} << QJsonObject() << 0
+                                     << QString();
         QTest::newRow("with an unknown setting")
-            << QStringList() << QJsonObject{{u"squelch"_s, 3}, {u"format"_s, 1}} << 0 << QString() << none;
+            << QList<Setting>() << QJsonObject{{u"vox_level"_s, 3}, {u"format"_s, 1}} << 0 << QString();
         QTest::newRow("of a later format")
-            << QStringList() << QJsonObject{{u"format"_s, 2}} << 1
-            << u"%1: a later version of nerio-cli saved this backup in format 2; this one reads format 1."_s
-            << all;
-        QTest::newRow("of no format") << QStringList() << QJsonObject{{u"format"_s, u"1"_s}} << 1
-                                      << u"%1: not a backup: \"format\" is no format of backups."_s
-                                      << all;
+            << QList<Setting>() << QJsonObject{{u"format"_s, 2}} << 1
+            << u"%1: a later version of nerio-cli saved this backup in format 2; this one reads format 1."_s;
+        QTest::newRow("of no format") << QList<Setting>() << QJsonObject{{u"format"_s, u"1"_s}} << 1
+                                      << u"%1: not a backup: \"format\" is no format of backups."_s;
     }
 
     void restoreReadsBackupsOfOtherVersions()
     {
-        QFETCH(QStringList, removed);
+        QFETCH(QList<Setting>, removed);
         QFETCH(QJsonObject, added);
         QFETCH(int, exitCode);
-        QFETCH(QString, message);
-        QFETCH(QList<int>, unitKeeps);
+        QFETCH(QString, refusal);
         QJsonObject backup = jsonFile(kFirstBackup);
         QCOMPARE(backup[u"id"_s], QJsonValue(1234));
-        for (const QString &key : removed)
-            backup.remove(key);
+        for (const Setting setting : removed)
+            backup.remove(qText(settingInfo(setting).key));
         for (auto it = added.begin(); it != added.end(); ++it)
             backup.insert(it.key(), it.value());
         QVERIFY(m_files.write("restored.json", QJsonDocument(backup).toJson()));
+        // The bodypack's settings that the backup holds no value for, in the
+        // bodypack's order; the unit keeps them, or all when nothing is restored.
+        QStringList lacking;
+        QList<int> unitKeeps;
+        for (const Setting setting : packKind(PackKind::Bodypack).settings)
+            if (!backup.contains(qText(settingInfo(setting).key)) || !refusal.isEmpty()) {
+                lacking.append(qText(settingInfo(setting).name));
+                unitKeeps.append(settingInfo(setting).parameter);
+            }
+        const QString message = !refusal.isEmpty() ? refusal
+                                : lacking.isEmpty()
+                                    ? QString()
+                                    : u"nerio-cli: %1 holds no "_s + listed(lacking, u"or"_s) + u"; the unit keeps its own."_s;
         InProcessCli cli;
-        // A unit whose every setting differs from the backup's.
-        SimulatedUnit changed = SimulatedUnit::demoBodypack();
-        for (const std::uint8_t parameter : kBodypackSettingParameters)
-            changed.setParameter(parameter, parameter == 52 ? bytes({0, 9}) : bytes({0}));
+        // A unit whose every setting differs from the backup's, the demo's:
+        // the last bit of each value flipped.
+        const SimulatedUnit demo = SimulatedUnit::demoBodypack();
+        SimulatedUnit changed = demo;
+        for (const std::uint8_t parameter : kBodypackSettingParameters) {
+            QByteArray value = demo.parameter(parameter);
+            value.back() = char(value.back() ^ 1);
+            changed.setParameter(parameter, value);
+        }
         const auto unit = cli.plug(changed);
 
         const Run run = cli(args({"restore", "--no-backup"}) << path("restored.json"));
         QCOMPARE(run.err, message.isEmpty() ? QString() : message.arg(path("restored.json")) + u'\n');
         QCOMPARE(run.exitCode, exitCode);
-        const SimulatedUnit demo = SimulatedUnit::demoBodypack();
         for (const std::uint8_t parameter : kBodypackSettingParameters)
             QCOMPARE(unit->parameter(parameter),
                      (unitKeeps.contains(parameter) ? changed : demo).parameter(parameter));
@@ -374,7 +390,8 @@ private slots:
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
         QVERIFY(!run.out.contains(kBackupLine));
-        QCOMPARE(parameterNumbers(unit->receivedFrames()).mid(written.contains(64) ? 9 : 8), written);
+        const int readFrames = written.contains(64) ? kReadFrames : kReadFrames - 1;
+        QCOMPARE(parameterNumbers(unit->receivedFrames()).mid(readFrames), written);
         QCOMPARE(unit->parameter(52), bytes({0, 9}));
     }
 
@@ -394,15 +411,24 @@ private slots:
         QVERIFY2(elapsedMs >= kReplyTimeoutMs && elapsedMs < kReplyTimeoutMs + 500, QByteArray::number(elapsedMs));
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.err, u"device 1: "_s + Expected::noResponse + u'\n');
-        QCOMPARE(run.json(), QJsonValue(QJsonArray{kDemoBodypack,
-                                                   QJsonObject{{u"device"_s, 1}, {u"error"_s, Expected::noResponse}},
-                                                   with(kDemoAircraftPack, {{"device", 2}})}));
-        QCOMPARE(m_files.contents(u"inventory.csv"_s),
-                 "device,kind,id,rf_power,startup_volume,mic_sensitivity,side_tone,ptt_sel,sv,version,batt_voltage,"
-                 "rssi,error\r\n"
-                 "0,bodypack,1234,90,6,7,10,1,105,1.0.5,3.7,57,\r\n"
-                 "1,bodypack,,,,,,,,,,,No response from device.\r\n"
-                 "2,aircraft,38,127,4,,,,210,2.1.0,4.1,63,\r\n");
+        const QJsonArray records{kDemoBodypack,
+                                 QJsonObject{{u"device"_s, 1}, {u"kind"_s, u"bodypack"_s}, {u"error"_s, Expected::noResponse}},
+                                 with(kDemoAircraftPack, {{"device", 2}})};
+        QCOMPARE(run.json(), QJsonValue(QJsonArray{records[0], withoutKey(records[1].toObject(), u"kind"_s), records[2]}));
+        // A column for each setting (the bodypack has every one), the cells of
+        // the records, empty where a record has no value.
+        QStringList columns{u"device"_s, u"kind"_s};
+        for (const Setting setting : packKind(PackKind::Bodypack).settings)
+            columns.append(qText(settingInfo(setting).key));
+        columns += QStringList{u"sv"_s, u"version"_s, u"batt_voltage"_s, u"rssi"_s, u"error"_s};
+        QString csv = columns.join(u',') + u"\r\n"_s;
+        for (const QJsonValue record : records) {
+            QStringList cells;
+            for (const QString &column : columns)
+                cells.append(record[column].toVariant().toString());
+            csv += cells.join(u',') + u"\r\n"_s;
+        }
+        QCOMPARE(m_files.contents(u"inventory.csv"_s), csv.toUtf8());
 
         const Run aircraftPacks = cli(args({"read", "--all", "--kind", "aircraft"}));
         QCOMPARE(aircraftPacks.exitCode, 0);
@@ -415,7 +441,7 @@ private slots:
         InProcessCli cli;
         cli.plug(SimulatedUnit::demoBodypack());
         cli.plug(SimulatedUnit::demoAircraftPack());
-        cli.plug(SimulatedUnit::demoBodypack())->faults.unplugAtExchange = 10;
+        cli.plug(SimulatedUnit::demoBodypack())->faults.unplugAtExchange = kReadFrames + 1;
         const QString report = path("report.csv");
 
         const Run run = cli(args({"write", "--all", "--kind", "bodypack", "--id-start", "200", "--from"})

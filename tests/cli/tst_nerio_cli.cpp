@@ -27,6 +27,18 @@ Run simulated(const QStringList &arguments, const QString &units = kDemoUnits)
     return nerioCli(QStringList{u"--simulate"_s} + arguments, units);
 }
 
+// Startup volume 3, side tone 12, mic sensitivity 5, RF power 80.
+const QByteArray kBodyFile = bodypackFile("1234", "80");
+
+// The record with the file's settings over its own.
+QJsonObject withFileSettings(QJsonObject record, const QByteArray &file)
+{
+    const QJsonObject settings = settingsJson(fileElements(file));
+    for (auto it = settings.begin(); it != settings.end(); ++it)
+        record.insert(it.key(), it.value());
+    return record;
+}
+
 // The reading message for the file, and what made it unreadable.
 QString unreadable(const QString &file, const QString &fault)
 {
@@ -50,7 +62,7 @@ private slots:
     {
         QVERIFY(m_files.isValid());
         qputenv("NERIO_BACKUP_DIR", path("backups").toUtf8());
-        QVERIFY(m_files.write("body.bpack", bodypackFile("1234", "80")));
+        QVERIFY(m_files.write("body.bpack", kBodyFile));
         QVERIFY(m_files.write("aircraft.apack", aircraftPackFile()));
         QVERIFY(m_files.write("notxml.bpack", "this is no parameter file"));
         QVERIFY(m_files.write("extra.bpack", bodypackFile("1234", "80", "Extra")));
@@ -72,11 +84,14 @@ private slots:
         for (const char *word : {"list", "read", "read --all", "write", "write --all", "restore BACKUP", "diff A B",
                                  "show FILE", "--json", "--trace", "--simulate", "--help", "--version", "--device <N>",
                                  "--kind <K>", "--save <FILE>", "--csv <FILE>", "--from <FILE>", "--id <N>",
-                                 "--rf-power <N>", "--startup-volume <N>", "--mic-sensitivity <N>", "--side-tone <N>",
-                                 "--ptt <P>", "--all", "--id-start <N>", "--report <FILE>", "--no-backup",
+                                 "--all", "--id-start <N>", "--report <FILE>", "--no-backup",
                                  "NERIO_BACKUP_DIR", "XDG_STATE_HOME", "nerio-cli diff PATH device:0",
                                  "nerio-cli restore PATH", "NERIO_SIMULATED_UNITS"})
             QVERIFY2(run.out.contains(QLatin1String(word)), word);
+        for (const SettingInfo &info : settings()) {
+            const QString option = u"--"_s + qText(info.option) + (info.choices.empty() ? u" <N>"_s : u" <P>"_s);
+            QVERIFY2(run.out.contains(option), qPrintable(option));
+        }
 
         const Run version = nerioCli(args({"--version"}));
         QCOMPARE(version.exitCode, 0);
@@ -95,9 +110,9 @@ private slots:
         row("unknown command", args({"frob"}), u"Unknown command 'frob'; use list, read, write, restore, diff, show or doctor."_s);
         row("rf power", args({"write", "--rf-power", "128"}), u"RF Power must be from 0 to 127, not 128."_s);
         row("bodypack setting with an aircraft pack file", args({"write", "--side-tone", "3", "--from"}) << aircraftFile(),
-            u"device 0 is written as an aircraft pack; --mic-sensitivity, --side-tone and --ptt are bodypack settings."_s);
+            u"device 0 is written as an aircraft pack; "_s + Expected::bodypackSettingsRefused());
         row("bodypack setting for the unit's kind", args({"write", "--device", "1", "--mic-sensitivity", "3"}),
-            u"device 1 is written as an aircraft pack; --mic-sensitivity, --side-tone and --ptt are bodypack settings."_s);
+            u"device 1 is written as an aircraft pack; "_s + Expected::bodypackSettingsRefused());
         row("ptt for a version without it", args({"write", "--ptt", "microphone"}),
             u"device 0: software version 1.0.0 has no PTT Control selection; leave out --ptt."_s,
             u"bodypack:version=1.0.0"_s);
@@ -207,13 +222,9 @@ private slots:
 
         QTest::newRow("bodypack") << u"0"_s
                                   << u"Device:               0\n"
-                                     "Kind:                 bodypack\n"
-                                     "ID:                   1234\n"
-                                     "RF Power (0-127):     90\n"
-                                     "Startup Volume (0-9): 6\n"
-                                     "Side Tone (0-24):     -10\n"
-                                     "Mic sensivity (0-15): 7\n"
-                                     "PTT Control:          Microphone Switch\n"
+                                     "Kind:                 bodypack\n"_s
+                                         + settingRowsText(kBodypackExampleValues)
+                                         + u"PTT Control:          Microphone Switch\n"
                                      "Software Version:     1.0.5\n"
                                      "Battery Voltage:      3.7 V\n"
                                      "RSSI:                 57\n"_s;
@@ -282,8 +293,7 @@ private slots:
         QTest::addColumn<QJsonObject>("settings");
         QTest::addColumn<QString>("message");
 
-        const QJsonObject body{{u"kind"_s, u"bodypack"_s}, {u"id"_s, 1234},      {u"rf_power"_s, 80},
-                               {u"startup_volume"_s, 3},   {u"side_tone"_s, 12}, {u"mic_sensitivity"_s, 5}};
+        const QJsonObject body = withFileSettings({{u"kind"_s, u"bodypack"_s}}, kBodyFile);
         QTest::newRow("bodypack") << bodyFile() << 0 << body << QString();
         QTest::newRow("aircraft pack") << aircraftFile() << 0
                                        << QJsonObject{{u"kind"_s, u"aircraft"_s}, {u"id"_s, 500}, {u"rf_power"_s, 100},
@@ -299,7 +309,8 @@ private slots:
         QTest::newRow("extra element")
             << path("extra.bpack") << 1 << QJsonObject()
             << unreadable(path("extra.bpack"),
-                          u"Where the end tag of \"Body_Parameters\" belongs, line 8 holds \"Extra\"."_s);
+                          u"Where the end tag of \"Body_Parameters\" belongs, line %1 holds \"Extra\"."_s.arg(
+                              fileElements(kBodyFile).size() + 3));
         QTest::newRow("elements out of order")
             << path("misordered.bpack") << 1 << QJsonObject()
             << unreadable(path("misordered.bpack"),
@@ -338,12 +349,7 @@ private slots:
     {
         const Run run = nerioCli(args({"show"}) << bodyFile());
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, u"Kind:                 bodypack\n"
-                          "ID:                   1234\n"
-                          "RF Power (0-127):     80\n"
-                          "Startup Volume (0-9): 3\n"
-                          "Side Tone (0-24):     -12\n"
-                          "Mic sensivity (0-15): 5\n"_s);
+        QCOMPARE(run.out, u"Kind:                 bodypack\n"_s + settingRowsText(fileElements(kBodyFile)));
     }
 
     void deviceFailures_data()
@@ -423,8 +429,7 @@ private slots:
             << QStringList{u"03 57 37 05 5a"_s, closing} << QStringList{u"03 57 40"_s};
         QTest::newRow("file, then options")
             << (args({"--id", "77", "--from"}) << bodyFile()) << kDemoUnits
-            << with(kDemoBodypack,
-                    {{"id", 77}, {"rf_power", 80}, {"startup_volume", 3}, {"side_tone", 12}, {"mic_sensitivity", 5}})
+            << with(withFileSettings(kDemoBodypack, kBodyFile), {{"id", 77}})
             << QStringList{u"04 57 34 00 4d 8f"_s, u"03 57 37 50 5a"_s, u"03 57 40 01 5a"_s, closing} << QStringList();
         QTest::newRow("aircraft pack, kind from the file")
             << (args({"--device", "1", "--from"}) << aircraftFile()) << kDemoUnits
@@ -475,7 +480,8 @@ private slots:
     {
         // Three bodypacks, the second gone in the middle of its write (at the
         // RF power, after its ID), and an aircraft pack that is left alone.
-        const QString units = u"bodypack,bodypack:unplug-at=10,aircraft,bodypack"_s;
+        const QString units =
+            u"bodypack,bodypack:unplug-at=%1,aircraft,bodypack"_s.arg(FrameOrder::bodypackRead.size() + 1);
         const QStringList fleet =
             args({"write", "--all", "--no-backup", "--kind", "bodypack", "--id-start", "200", "--from"}) << bodyFile();
 

@@ -23,18 +23,13 @@ Run overUsb(const QStringList &arguments)
     return runNerioCli(process, arguments);
 }
 
-QByteArray readFrame(std::uint8_t number)
-{
-    return bytes({3, 82, number, 0, 3 + 82 + number});
-}
-
 // The frames of a whole-set read, in the kind's order.
 QList<QByteArray> wholeSetRead(PackKind kind)
 {
     const QList<int> &order = kind == PackKind::Bodypack ? FrameOrder::bodypackRead : FrameOrder::aircraftPackRead;
     QList<QByteArray> frames;
     for (const int number : order)
-        frames.append(readFrame(std::uint8_t(number)));
+        frames.append(readFrame(number));
     return frames;
 }
 
@@ -198,11 +193,13 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("device");
         QTest::addColumn<QJsonObject>("record");
+        QTest::addColumn<QList<int>>("order");
         QTest::addColumn<QList<QByteArray>>("written");
 
         QTest::newRow("bodypack, options over its settings")
             << args({"--rf-power", "100", "--side-tone", "24", "--ptt", "aircraft"}) << 0
             << with(kDemoBodypack, {{"rf_power", 100}, {"side_tone", 24}, {"ptt_sel", 0}})
+            << FrameOrder::bodypackWrite
             // The ID as read, RF power, startup volume, mic sensitivity, side
             // tone, PTT selection, the closing command.
             << hexFrames({"04 57 34 0c 22 8f", "03 57 37 64 5a", "03 57 3a 06 5a", "03 57 38 07 5a",
@@ -210,6 +207,7 @@ private slots:
         QTest::newRow("aircraft pack from a file")
             << (args({"--device", "1", "--from"}) << aircraftFile()) << 1
             << with(kDemoAircraftPack, {{"id", 500}, {"rf_power", 100}, {"startup_volume", 2}})
+            << FrameOrder::aircraftPackWrite
             << hexFrames({"04 57 34 32 00 8f", "03 57 37 64 5a", "03 57 3a 02 5a", "03 43 46 01 46"});
     }
 
@@ -218,6 +216,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, device);
         QFETCH(QJsonObject, record);
+        QFETCH(QList<int>, order);
         QFETCH(QList<QByteArray>, written);
         EmulatedUnits units;
         const std::shared_ptr<EmulatedUnit> plugged[] = {units.plug(SimulatedUnit::demoBodypack(), {1, 1}),
@@ -231,7 +230,10 @@ private slots:
         QCOMPARE(backup, device == 0 ? kDemoBodypack : kDemoAircraftPack);
         QCOMPARE(printed, record);
         const PackKind kind = device == 0 ? PackKind::Bodypack : PackKind::AircraftPack;
-        QCOMPARE(plugged[device]->receivedFrames(), wholeSetRead(kind) + written);
+        const QList<QByteArray> received = plugged[device]->receivedFrames();
+        QCOMPARE(received.first(wholeSetRead(kind).size()), wholeSetRead(kind));
+        const QString differs = framesDiffer(received.mid(wholeSetRead(kind).size()), order, written);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
         QCOMPARE(plugged[1 - device]->receivedFrames(), QList<QByteArray>());
     }
 
@@ -260,8 +262,9 @@ private slots:
         QTest::newRow("drops off before its reply in a read")
             << args({"read"}) << Fault::DropsOffAfter << 3 << Expected::noResponse << 4 << false;
         // At the RF power, after the ID.
-        QTest::newRow("gone in a write")
-            << args({"write", "--rf-power", "5"}) << Fault::GoneAt << 10 << Expected::writeFailed << 10 << false;
+        const int rfPowerWrite = int(FrameOrder::bodypackRead.size()) + 1;
+        QTest::newRow("gone in a write") << args({"write", "--rf-power", "5"}) << Fault::GoneAt << rfPowerWrite
+                                         << Expected::writeFailed << rfPowerWrite << false;
     }
 
     void unitFailures()
@@ -433,7 +436,8 @@ private slots:
         EmulatedUnits units;
         const auto first = units.plug(SimulatedUnit::demoBodypack(), {1, 1});
         const auto second = units.plug(SimulatedUnit::demoBodypack(), {1, 2});
-        second->dropOffAfterRequest(10);
+        const int rfPowerWrite = int(FrameOrder::bodypackRead.size()) + 1;
+        second->dropOffAfterRequest(rfPowerWrite);
         const auto aircraftPack = units.plug(SimulatedUnit::demoAircraftPack(), {1, 3});
         const auto third = units.plug(SimulatedUnit::demoBodypack(), {1, 4});
 
@@ -452,14 +456,25 @@ private slots:
                           "2 of 3 bodypack units written, 1 failed.\n"_s);
 
         // The file's settings, the unit's own PTT selection, the closing command.
-        auto writtenWithId = [](const char *idFrame) {
-            return wholeSetRead(PackKind::Bodypack)
-                   + hexFrames({idFrame, "03 57 37 50 5a", "03 57 3a 03 5a", "03 57 38 05 5a", "03 57 39 0c 5a",
-                                "03 57 40 01 5a", "03 43 46 01 46"});
+        const QList<QByteArray> read = wholeSetRead(PackKind::Bodypack);
+        auto checkWritten = [&](EmulatedUnit &unit, const char *idFrame, qsizetype frames) {
+            const QList<int> order = FrameOrder::bodypackWrite.first(frames - read.size());
+            const QList<QByteArray> written =
+                hexFrames({idFrame, "03 57 37 50 5a", "03 57 3a 03 5a", "03 57 38 05 5a", "03 57 39 0c 5a",
+                           "03 57 40 01 5a", "03 43 46 01 46"});
+            QList<QByteArray> spelledOut;
+            for (const QByteArray &frame : written)
+                if (order.contains(std::uint8_t(frame[2])))
+                    spelledOut.append(frame);
+            const QList<QByteArray> received = unit.receivedFrames();
+            QCOMPARE(received.first(read.size()), read);
+            const QString differs = framesDiffer(received.mid(read.size()), order, spelledOut);
+            QVERIFY2(differs.isEmpty(), qPrintable(differs));
         };
-        QCOMPARE(first->receivedFrames(), writtenWithId("04 57 34 14 00 8f"));
-        QCOMPARE(third->receivedFrames(), writtenWithId("04 57 34 14 02 8f"));
-        QCOMPARE(second->receivedFrames(), writtenWithId("04 57 34 14 01 8f").first(11)); // up to its RF power
+        const qsizetype wholeWrite = read.size() + FrameOrder::bodypackWrite.size();
+        checkWritten(*first, "04 57 34 14 00 8f", wholeWrite);
+        checkWritten(*third, "04 57 34 14 02 8f", wholeWrite);
+        checkWritten(*second, "04 57 34 14 01 8f", rfPowerWrite + 1); // up to its RF power
         QCOMPARE(aircraftPack->receivedFrames(), QList<QByteArray>());
     }
 

@@ -3,17 +3,24 @@
 // What several test programs check against: the system's own messages, typed
 // once here so that a changed word fails the tests; parameter files, exact to
 // the byte or built from elements; a record whose every field differs from
-// what units and files hold; and a folder for files.
+// what units and files hold; and a folder for files. Expectations that list
+// every setting take the settings from here and their names from the kind
+// table, so that a new setting needs its example value here and nothing else.
 
 #include "packparameters/packrecords.h"
+#include "packparameters/tabletext.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -172,3 +179,59 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The elements and values of a file in the layout that the tool writes, in
+// their order: the fixture's own values, read back from its bytes.
+inline QList<std::pair<QByteArray, QByteArray>> fileElements(const QByteArray &file)
+{
+    static const QRegularExpression element(QStringLiteral("<(\\w+)>([^<]*)</\\1>"));
+    QList<std::pair<QByteArray, QByteArray>> elements;
+    for (const QRegularExpressionMatch &match : element.globalMatch(QString::fromUtf8(file)))
+        elements.append({match.captured(1).toUtf8(), match.captured(2).toUtf8()});
+    return elements;
+}
+
+// The setting that a file element holds, as the kind table names it.
+inline std::optional<Setting> settingOfElement(const QByteArray &element)
+{
+    for (const SettingInfo &info : settings())
+        if (!info.fileElement.empty() && qText(info.fileElement) == QString::fromUtf8(element))
+            return info.setting;
+    return std::nullopt;
+}
+
+// The settings of these file elements as a record holds them: {"rf_power": 90}.
+inline QJsonObject settingsJson(const QList<std::pair<QByteArray, QByteArray>> &elements)
+{
+    QJsonObject object;
+    for (const auto &[element, value] : elements)
+        if (const auto setting = settingOfElement(element))
+            object.insert(qText(settingInfo(*setting).key), value.toInt());
+    return object;
+}
+
+// The command-line options of the bodypack's settings that an aircraft pack
+// lacks, in the kind table's order: "--mic-sensitivity".
+inline QStringList bodypackOnlyOptions()
+{
+    QStringList options;
+    for (const SettingInfo &info : settings())
+        if (packKind(PackKind::Bodypack).has(info.setting) && !packKind(PackKind::AircraftPack).has(info.setting))
+            options.append(QStringLiteral("--") + qText(info.option));
+    return options;
+}
+
+// "a, b and c" (or "a, b or c"), as messages list several things.
+inline QString listed(QStringList items, const QString &conjunction)
+{
+    const QString last = items.isEmpty() ? QString() : items.takeLast();
+    return items.isEmpty() ? last : items.join(QStringLiteral(", ")) + u' ' + conjunction + u' ' + last;
+}
+
+namespace Expected {
+// Today: "--mic-sensitivity, --side-tone and --ptt are bodypack settings."
+inline QString bodypackSettingsRefused()
+{
+    return listed(bodypackOnlyOptions(), QStringLiteral("and")) + QStringLiteral(" are bodypack settings.");
+}
+} // namespace Expected

@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include <QStringList>
+
 #ifdef Q_OS_LINUX
 #include <linux/capability.h>
 #include <sys/prctl.h>
@@ -95,10 +97,36 @@ QByteArray bytes(std::initializer_list<int> values)
     return result;
 }
 
+QByteArray readFrame(int number)
+{
+    return bytes({3, 82, number, 0, 3 + 82 + number});
+}
+
 QList<int> parameterNumbers(const QList<QByteArray> &frames)
 {
     QList<int> numbers;
     for (const QByteArray &frame : frames)
         numbers.append(std::uint8_t(frame[2]));
     return numbers;
+}
+
+QString framesDiffer(const QList<QByteArray> &frames, const QList<int> &order, const QList<QByteArray> &spelledOut)
+{
+    const auto numbers = [](const QList<int> &list) {
+        QStringList texts;
+        for (const int number : list)
+            texts.append(QString::number(number));
+        return texts.join(u' ');
+    };
+    if (parameterNumbers(frames) != order)
+        return QStringLiteral("parameters %1, expected %2").arg(numbers(parameterNumbers(frames)), numbers(order));
+    for (const QByteArray &expected : spelledOut) {
+        const qsizetype at = order.indexOf(std::uint8_t(expected[2]));
+        if (at < 0)
+            return QStringLiteral("no frame of parameter %1").arg(std::uint8_t(expected[2]));
+        if (frames[at] != expected)
+            return QStringLiteral("frame %1, expected %2")
+                .arg(QString::fromLatin1(frames[at].toHex(' ')), QString::fromLatin1(expected.toHex(' ')));
+    }
+    return {};
 }

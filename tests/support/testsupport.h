@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 #include <cstdint>
 #include <initializer_list>
@@ -67,5 +68,14 @@ void denyFileAccessOverridesAcrossExec();
 
 QByteArray bytes(std::initializer_list<int> values);
 
+// The frame that reads parameter `number`, summed over its first four bytes.
+QByteArray readFrame(int number);
+
 // The parameter or command number of each frame, in order.
 QList<int> parameterNumbers(const QList<QByteArray> &frames);
+
+// Empty when `frames` are of the parameters of `order`, in that order, and
+// each frame of a parameter that `spelledOut` has a frame of is that frame;
+// else what differs first. The frames that a test spells out byte by byte stay
+// exact, and a setting added to the order needs no frame of its own there.
+QString framesDiffer(const QList<QByteArray> &frames, const QList<int> &order, const QList<QByteArray> &spelledOut);

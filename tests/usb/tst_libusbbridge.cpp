@@ -6,6 +6,7 @@
 #include "devicelink/usb/libusbbridge.h"
 #include "packparameters/aircraftpackparameters.h"
 #include "packparameters/bodypackparameters.h"
+#include "support/fixtures.h"
 #include "support/testsupport.h"
 #include "usb/emulatedunits.h"
 
@@ -204,11 +205,10 @@ private slots:
         QCOMPARE(read.batt_voltage.toString(), QStringLiteral("3.7"));
         QCOMPARE(read.rssi, 57);
         QCOMPARE(read.ptt_sel, 1);
-        const QList<QByteArray> readFrames{
-            bytes({3, 82, 52, 0, 137}), bytes({3, 82, 55, 0, 140}), bytes({3, 82, 58, 0, 143}),
-            bytes({3, 82, 56, 0, 141}), bytes({3, 82, 57, 0, 142}), bytes({3, 82, 50, 0, 135}),
-            bytes({3, 82, 61, 0, 146}), bytes({3, 82, 60, 0, 145}), bytes({3, 82, 64, 0, 149}),
-        };
+        QCOMPARE(readFrame(52), bytes({3, 82, 52, 0, 137}));
+        QList<QByteArray> readFrames;
+        for (const int number : FrameOrder::bodypackRead)
+            readFrames.append(readFrame(number));
         QCOMPARE(bodypack->receivedFrames(), readFrames);
 
         Body_cfg_params written = read;
@@ -221,12 +221,15 @@ private slots:
         written.sv = QStringLiteral("1.0.5");
         C_Bodypackparameters().write_params(1, written, error);
         QVERIFY2(!error.status, qPrintable(error.message));
+        // Compared by parameter number, in the order of a write.
         const QList<QByteArray> writeFrames{
             bytes({4, 87, 52, 43, 21, 143}), bytes({3, 87, 55, 100, 90}), bytes({3, 87, 58, 3, 90}),
             bytes({3, 87, 56, 12, 90}),      bytes({3, 87, 57, 20, 90}),  bytes({3, 87, 64, 0, 90}),
             bytes({3, 67, 70, 1, 70}),
         };
-        QCOMPARE(bodypack->receivedFrames().mid(readFrames.size()), writeFrames);
+        const QString differs =
+            framesDiffer(bodypack->receivedFrames().mid(readFrames.size()), FrameOrder::bodypackWrite, writeFrames);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
         bodypack->withModel([](SimulatedUnit &unit) {
             QCOMPARE(unit.parameter(52), bytes({43, 21}));
             QCOMPARE(unit.parameter(55), bytes({100}));

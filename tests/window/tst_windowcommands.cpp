@@ -1021,11 +1021,13 @@ void WindowCommandsTest::backupBeforeWrite()
     // What the unit held before the write, as nerio-cli's backups hold it.
     QJsonObject backup = QJsonDocument::fromJson(folder.contents(u"backups/"_s + saved.first())).object();
     QVERIFY(backup.take(u"saved_at"_s).isString());
-    QCOMPARE(backup, (QJsonObject{{u"format"_s, 1},           {u"kind"_s, u"bodypack"_s}, {u"device"_s, 0},
-                                  {u"id"_s, 1234},            {u"rf_power"_s, 90},        {u"startup_volume"_s, 6},
-                                  {u"mic_sensitivity"_s, 7},  {u"side_tone"_s, 10},       {u"ptt_sel"_s, 0},
-                                  {u"sv"_s, u"100"_s},        {u"version"_s, u"1.0.0"_s}, {u"batt_voltage"_s, u"3.7"_s},
-                                  {u"rssi"_s, 57}}));
+    // The demo bodypack holds the bodypack example's settings.
+    QJsonObject expected = settingsJson(kBodypackExampleValues);
+    for (const auto &[key, value] : std::initializer_list<std::pair<QString, QJsonValue>>{
+             {u"format"_s, 1}, {u"kind"_s, u"bodypack"_s}, {u"device"_s, 0}, {u"ptt_sel"_s, 0}, {u"sv"_s, u"100"_s},
+             {u"version"_s, u"1.0.0"_s}, {u"batt_voltage"_s, u"3.7"_s}, {u"rssi"_s, 57}})
+        expected.insert(key, value);
+    QCOMPARE(backup, expected);
     QCOMPARE(fixture.dialogs->messages.size(), 1);
     QCOMPARE(fixture.dialogs->messages.first().icon, QMessageBox::Information);
     const QString path = QDir::toNativeSeparators(folder.path(u"backups/"_s + saved.first()));
