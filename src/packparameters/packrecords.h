@@ -49,6 +49,10 @@ struct SettingField
     Setting setting;
     Field Record::*field;
 };
+// Spelled out for compilers that do not yet deduce an aggregate's arguments
+// (clang before 17, which builds the fuzzers).
+template <typename Record, typename Field>
+SettingField(Setting, Field Record::*) -> SettingField<Record, Field>;
 
 template <>
 struct RecordFields<Body_cfg_params>
